@@ -1,0 +1,17 @@
+# Third-party libraries, from Debian packages (see scripts/setup.sh).
+
+# TinyXML 2.6: Debian's libtinyxml-dev; its header turns on TIXML_USE_STL,
+# the definition the library was built with.
+find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
+find_library(TINYXML_LIBRARY NAMES tinyxml REQUIRED)
+add_library(tinyxml_lib INTERFACE)
+target_include_directories(tinyxml_lib SYSTEM INTERFACE ${TINYXML_INCLUDE_DIR})
+target_link_libraries(tinyxml_lib INTERFACE ${TINYXML_LIBRARY})
+target_compile_definitions(tinyxml_lib INTERFACE TIXML_USE_STL)
+
+if(TAVRINK_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TAVRINK_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,189 @@
+#include "coordinator/work_class.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "plugin/log_channel.h"
+
+int g_iSendStage = 0;
+
+namespace {
+
+bool IsEven(int i) { return i % 2 == 0; }
+
+bool IsEmpty(const char* p) { return p == nullptr || p[0] == 0; }
+
+// Log texts of one feed's set-up.
+struct FeedTexts {
+  const char* pNotice;      // path not configured, level 2
+  const char* pCreateFail;  // allocation failed, level 8
+  const char* pInitFail;    // Init failed, level 8, followed by the code
+};
+
+// Sets up one feed when its path is configured. A feed it held before is
+// deleted first and its day forgotten, so that the new feed is loaded at the
+// next timer call instead of inheriting the old feed's state.
+template <typename Feed, typename Make>
+void SetUpFeed(IHostConfig* pConfig, const char* pKey, const FeedTexts& texts,
+               Make make, Feed*& pFeed, int& iFlag, char* pLoadedDate) {
+  if (IsEmpty(pConfig->GetConfigString("qarn", pKey, ""))) {
+    TVK_LOG(LOG_NOTICE, texts.pNotice);
+    return;
+  }
+  delete pFeed;
+  iFlag = FEED_NOT_LOADED;
+  memset(pLoadedDate, 0, 9);
+  pFeed = make();
+  if (pFeed == nullptr) {
+    TVK_LOG(LOG_FAIL, texts.pCreateFail);
+    return;
+  }
+  const int iRet = pFeed->Init();
+  if (iRet != 0) TVK_LOG(LOG_FAIL, texts.pInitFail << iRet << ".");
+}
+
+}  // namespace
+
+CWORKCLASS::CWORKCLASS()
+    : m_pXyhg(nullptr),
+      m_pInvestor(nullptr),
+      m_pTrader(nullptr),
+      m_iXyhgFlag(FEED_NOT_LOADED),
+      m_iInvestorFlag(FEED_NOT_LOADED),
+      m_iTraderFlag(FEED_NOT_LOADED),
+      m_pConfig(nullptr) {
+  memset(&m_stNow, 0, sizeof(m_stNow));
+  memset(m_szToday, 0, sizeof(m_szToday));
+  memset(m_szCycleDate, 0, sizeof(m_szCycleDate));
+  memset(m_szLoadedDate, 0, sizeof(m_szLoadedDate));
+}
+
+CWORKCLASS::~CWORKCLASS() {
+  m_iXyhgFlag = m_iInvestorFlag = m_iTraderFlag = FEED_NOT_LOADED;
+  memset(m_szLoadedDate, 0, sizeof(m_szLoadedDate));
+  DeleteFeeds();
+}
+
+void CWORKCLASS::DeleteFeeds() {
+  delete m_pXyhg;
+  m_pXyhg = nullptr;
+  delete m_pInvestor;
+  m_pInvestor = nullptr;
+  delete m_pTrader;
+  m_pTrader = nullptr;
+}
+
+void CWORKCLASS::WriteDate(char* pDate) {
+  // Years beyond four digits cannot come from the clock; the bound keeps
+  // the 9-byte field safe regardless.
+  snprintf(pDate, 9, "%04d%02d%02d", m_stNow.wYear % 10000,
+           m_stNow.wMonth % 100, m_stNow.wDay % 100);
+}
+
+int CWORKCLASS::InitWork(IHostConfig* pConfig) {
+  if (pConfig == nullptr) {
+    TVK_LOG(LOG_FAIL, "[CWORKCLASS::InitWork] pConfig指针为NULL!");
+    return -1;
+  }
+  m_pConfig = pConfig;
+  SetUpFeed(pConfig, "bondmbrinfo",
+            {"市场交易商文件路径信息配置为空，请检查!",
+             "[CWORKCLASS::InitWork] 交易商对象创建失败!",
+             "[CDealXyhg::Init] 交易商初始化失败,返回码"},
+            [pConfig] { return new (std::nothrow) CDealXyhg(pConfig); },
+            m_pXyhg, m_iXyhgFlag, m_szLoadedDate);
+  SetUpFeed(pConfig, "bondinvestorinfo",
+            {"市场交易主体文件路径信息配置为空，请检查!",
+             "[CWORKCLASS::InitWork] 交易主体对象创建失败!",
+             "[CDealJyxx::Init] 交易主体初始化失败,返回码"},
+            [pConfig] {
+              return new (std::nothrow) CDealJyxx(pConfig, "bondinvestorinfo");
+            },
+            m_pInvestor, m_iInvestorFlag, m_szLoadedDate);
+  SetUpFeed(pConfig, "bondtradeinfo",
+            {"市场交易员文件路径信息配置为空，请检查!",
+             "[CWORKCLASS::InitWork] 交易员对象创建失败!",
+             "[CDealJyxx::Init] 交易员初始化失败,返回码"},
+            [pConfig] {
+              return new (std::nothrow) CDealJyxx(pConfig, "bondtradeinfo");
+            },
+            m_pTrader, m_iTraderFlag, m_szLoadedDate);
+
+  PlatformGetLocalTime(&m_stNow);
+  WriteDate(m_szCycleDate);
+  return 0;
+}
+
+void CWORKCLASS::UpdateToday() {
+  PlatformGetLocalTime(&m_stNow);
+  WriteDate(m_szToday);
+}
+
+void CWORKCLASS::PrepareDayData() {
+  UpdateToday();
+  if (strncmp(m_szToday, m_szLoadedDate, 8) == 0) return;
+  if (strncmp(m_szToday, m_szCycleDate, 8) != 0) {
+    m_iXyhgFlag = m_iInvestorFlag = m_iTraderFlag = FEED_NOT_LOADED;
+    memset(m_szCycleDate, 0, sizeof(m_szCycleDate));
+    memcpy(m_szCycleDate, m_szToday, 8);
+  }
+  if (m_iInvestorFlag == FEED_NOT_LOADED && m_pInvestor != nullptr &&
+      m_pInvestor->LoadFromFile() == 0)
+    m_iInvestorFlag = FEED_LOADED;
+  if (m_iTraderFlag == FEED_NOT_LOADED && m_pTrader != nullptr &&
+      m_pTrader->LoadFromFile() == 0)
+    m_iTraderFlag = FEED_LOADED;
+  if (m_iXyhgFlag == FEED_NOT_LOADED && m_pXyhg != nullptr &&
+      m_pXyhg->PrepareXyhgLend() == 0)
+    m_iXyhgFlag = FEED_LOADED;
+  if (m_iXyhgFlag != FEED_NOT_LOADED && m_iInvestorFlag != FEED_NOT_LOADED &&
+      m_iTraderFlag != FEED_NOT_LOADED)
+    memcpy(m_szLoadedDate, m_szToday, 8);
+}
+
+int CWORKCLASS::WorkTimeCall() {
+  if (m_pConfig != nullptr &&
+      m_pConfig->GetConfigInt("exchange_enable", "tavrink.dll_2_enable", 0) ==
+          0) {
+    TVK_LOG(LOG_WARN,
+            "债券抵押市场未勾选，债券抵押文件信息将不转入后台!");
+    return 1;
+  }
+  PrepareDayData();
+
+  if (m_pXyhg != nullptr && m_iXyhgFlag == FEED_LOADED &&
+      IsEven(g_iSendStage)) {
+    const int iRet = m_pXyhg->DealTimeCall();
+    if (iRet != 1) return iRet;
+    m_iXyhgFlag = FEED_THROUGH;
+    g_iSendStage = 3;
+  }
+  if (m_pInvestor != nullptr && m_iInvestorFlag == FEED_LOADED &&
+      (g_iSendStage == 3 || IsEven(g_iSendStage))) {
+    const int iRet = m_pInvestor->SendStep();
+    if (iRet != 1) return iRet;
+    m_iInvestorFlag = FEED_THROUGH;
+    g_iSendStage = 5;
+  }
+  if (m_pTrader != nullptr && m_iTraderFlag == FEED_LOADED &&
+      (g_iSendStage == 5 || g_iSendStage == 3 || IsEven(g_iSendStage))) {
+    const int iRet = m_pTrader->SendStep();
+    if (iRet != 1) return iRet;
+    m_iTraderFlag = FEED_THROUGH;
+  }
+
+  if (m_iXyhgFlag == FEED_THROUGH) m_iXyhgFlag = FEED_LOADED;
+  if (m_iInvestorFlag == FEED_THROUGH) m_iInvestorFlag = FEED_LOADED;
+  if (m_iTraderFlag == FEED_THROUGH) m_iTraderFlag = FEED_LOADED;
+  g_iSendStage = 2;
+  return 1;
+}
+
+void CWORKCLASS::ReleaseWork() {
+  memset(m_szLoadedDate, 0, sizeof(m_szLoadedDate));
+  // The next set-up's feeds must load at its first timer call, also on the
+  // same day; states kept from the deleted feeds would bar that.
+  m_iXyhgFlag = m_iInvestorFlag = m_iTraderFlag = FEED_NOT_LOADED;
+  DeleteFeeds();
+}

@@ -1,0 +1,65 @@
+// The feed coordinator: owns the three feeds, keeps the daily cycle and
+// decides on each timer call which feed may send.
+#ifndef TAVRINK_COORDINATOR_WORK_CLASS_H_
+#define TAVRINK_COORDINATOR_WORK_CLASS_H_
+
+#include "member_feed/deal_xyhg.h"
+#include "platform/platform.h"
+#include "plugin/host_api.h"
+#include "roster_feed/deal_jyxx.h"
+
+// State of one feed for the day in m_szCycleDate.
+enum {
+  FEED_NOT_LOADED = 0,  // not loaded for the cycle day
+  FEED_LOADED = 1,      // loaded; sending in the pass or waiting its turn
+  FEED_THROUGH = 2      // has finished the current pass
+};
+
+// The stage counter: 0 at module load, then 3 (members through), 5
+// (investors through) and 2 (pass complete). Only the timer cycle changes
+// it; nothing resets it. Admission: members when even; investors when 3 or
+// even; traders when 5, 3 or even.
+extern int g_iSendStage;
+
+class CWORKCLASS {
+ public:
+  CWORKCLASS();
+  virtual ~CWORKCLASS();
+
+  // Reads the configured paths and creates and sets up one feed per
+  // configured file; 0, or -1 when pConfig is null.
+  int InitWork(IHostConfig* pConfig);
+  // One timer cycle: 1 when the market is disabled or the pass is
+  // complete, otherwise the result of the feed step that ended the call.
+  int WorkTimeCall();
+  // Deletes the feeds.
+  void ReleaseWork();
+  // The daily refresh: loads every feed not yet loaded for today.
+  void PrepareDayData();
+  void UpdateToday();
+
+ private:
+  CWORKCLASS(const CWORKCLASS&) = delete;
+  CWORKCLASS& operator=(const CWORKCLASS&) = delete;
+  void WriteDate(char* pDate);
+  void DeleteFeeds();
+
+  CDealXyhg* m_pXyhg;
+  CDealJyxx* m_pInvestor;
+  CDealJyxx* m_pTrader;
+  int m_iXyhgFlag;
+  int m_iInvestorFlag;
+  int m_iTraderFlag;
+  PlatformTime m_stNow;
+  char m_szToday[9];
+  char m_szCycleDate[9];
+  char m_szLoadedDate[9];
+  IHostConfig* m_pConfig;
+
+  friend class CWorkClassProbe;  // tests read the feed states and dates
+};
+
+// The module's one coordinator, constructed at module load.
+extern CWORKCLASS g_WorkClass;
+
+#endif  // TAVRINK_COORDINATOR_WORK_CLASS_H_

@@ -1,0 +1,182 @@
+// POSIX side of the platform seam: localtime_r, stat, iconv, dlopen.
+#include <dlfcn.h>
+#include <iconv.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/utf8_decode.h"
+
+namespace {
+
+PlatformTime g_stTestDate;
+bool g_bTestDate = false;
+std::string g_strModuleError;
+
+// One converter per direction, opened on first use and kept for the life of
+// the process (the module runs on one thread at a time).
+iconv_t OpenConverter(const char* pTo, const char* pFrom) {
+  return iconv_open(pTo, pFrom);
+}
+
+// Encodes one code point in GBK; returns the byte count (1 or 2), or 0 when
+// GBK has no such character.
+size_t EncodeGbk(uint32_t cp, char* pOut) {
+  if (cp < 0x80) {
+    pOut[0] = static_cast<char>(cp);
+    return 1;
+  }
+  static iconv_t cd = OpenConverter("GBK", "UTF-32LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  unsigned char in[4] = {static_cast<unsigned char>(cp & 0xFF),
+                         static_cast<unsigned char>((cp >> 8) & 0xFF),
+                         static_cast<unsigned char>((cp >> 16) & 0xFF),
+                         static_cast<unsigned char>((cp >> 24) & 0xFF)};
+  char* pIn = reinterpret_cast<char*>(in);
+  size_t nIn = sizeof(in);
+  char out[8];
+  char* pO = out;
+  size_t nOut = sizeof(out);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &pIn, &nIn, &pO, &nOut) == static_cast<size_t>(-1)) return 0;
+  const size_t n = sizeof(out) - nOut;
+  if (n == 0 || n > 2) return 0;  // GBK characters are one or two bytes
+  memcpy(pOut, out, n);
+  return n;
+}
+
+}  // namespace
+
+void PlatformGetLocalTime(PlatformTime* pTime) {
+  if (g_bTestDate) {
+    *pTime = g_stTestDate;
+    return;
+  }
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm tmLocal;
+  localtime_r(&ts.tv_sec, &tmLocal);
+  pTime->wYear = static_cast<uint16_t>(tmLocal.tm_year + 1900);
+  pTime->wMonth = static_cast<uint16_t>(tmLocal.tm_mon + 1);
+  pTime->wDayOfWeek = static_cast<uint16_t>(tmLocal.tm_wday);
+  pTime->wDay = static_cast<uint16_t>(tmLocal.tm_mday);
+  pTime->wHour = static_cast<uint16_t>(tmLocal.tm_hour);
+  pTime->wMinute = static_cast<uint16_t>(tmLocal.tm_min);
+  pTime->wSecond = static_cast<uint16_t>(tmLocal.tm_sec);
+  pTime->wMilliseconds = static_cast<uint16_t>(ts.tv_nsec / 1000000);
+}
+
+void PlatformSetTestDate(int iYear, int iMonth, int iDay) {
+  g_bTestDate = iYear != 0;
+  memset(&g_stTestDate, 0, sizeof(g_stTestDate));
+  g_stTestDate.wYear = static_cast<uint16_t>(iYear);
+  g_stTestDate.wMonth = static_cast<uint16_t>(iMonth);
+  g_stTestDate.wDay = static_cast<uint16_t>(iDay);
+  g_stTestDate.wHour = 12;
+}
+
+bool PlatformPathExists(const char* pPath) {
+  struct stat st;
+  return pPath != nullptr && stat(pPath, &st) == 0;
+}
+
+FILE* PlatformOpenBinary(const char* pPath) { return fopen(pPath, "rb"); }
+
+int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
+                       size_t nWideCapacity) {
+  if (nDstCapacity > 0) pDst[0] = 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(pSrc);
+  const size_t n = strlen(pSrc);
+  size_t nWide = 0;  // UTF-16 units the Windows path would hold
+  size_t nOut = 0;
+  size_t i = 0;
+  std::string strOut;
+  while (i < n) {
+    uint32_t cp;
+    i += DecodeUtf8(p + i, n - i, &cp);
+    nWide += cp > 0xFFFF ? 2 : 1;
+    char gbk[2];
+    size_t nGbk = EncodeGbk(cp, gbk);
+    if (nGbk == 0) {
+      gbk[0] = '?';
+      nGbk = 1;
+    }
+    strOut.append(gbk, nGbk);
+    nOut += nGbk;
+  }
+  // The terminator travels with the text in both conversions.
+  if (nWide + 1 > nWideCapacity || nOut + 1 > nDstCapacity) return -1;
+  memcpy(pDst, strOut.data(), nOut);
+  pDst[nOut] = 0;
+  return static_cast<int>(nOut);
+}
+
+std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen,
+                              bool* pInvalid) {
+  static iconv_t cd = OpenConverter("UTF-8", "GBK");
+  std::string strOut;
+  strOut.reserve(nSrcLen * 3 / 2);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(pSrc);
+  bool bInvalid = false;
+  size_t i = 0;
+  while (i < nSrcLen) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      strOut.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    size_t nChar = 1;
+    if (b >= 0x81 && b <= 0xFE && i + 1 < nSrcLen && p[i + 1] >= 0x40 &&
+        p[i + 1] <= 0xFE && p[i + 1] != 0x7F)
+      nChar = 2;
+    char out[8];
+    char* pIn = const_cast<char*>(pSrc + i);
+    size_t nIn = nChar;
+    char* pO = out;
+    size_t nOut = sizeof(out);
+    bool bOk = cd != reinterpret_cast<iconv_t>(-1);
+    if (bOk) {
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      bOk = iconv(cd, &pIn, &nIn, &pO, &nOut) != static_cast<size_t>(-1) &&
+            nIn == 0;
+    }
+    if (bOk) {
+      strOut.append(out, sizeof(out) - nOut);
+    } else {
+      // Show the first byte and go on with the next one: a bad lead byte
+      // must not swallow a good character behind it.
+      static const char kHex[] = "0123456789ABCDEF";
+      strOut += "\\x";
+      strOut.push_back(kHex[b >> 4]);
+      strOut.push_back(kHex[b & 0xF]);
+      bInvalid = true;
+      nChar = 1;
+    }
+    i += nChar;
+  }
+  if (pInvalid) *pInvalid = bInvalid;
+  return strOut;
+}
+
+void* PlatformLoadModule(const char* pPath) {
+  void* pModule = dlopen(pPath, RTLD_NOW | RTLD_LOCAL);
+  if (!pModule) g_strModuleError = dlerror();
+  return pModule;
+}
+
+void* PlatformModuleSymbol(void* pModule, const char* pName) {
+  dlerror();
+  void* pSymbol = dlsym(pModule, pName);
+  if (!pSymbol) g_strModuleError = std::string("no symbol ") + pName;
+  return pSymbol;
+}
+
+void PlatformUnloadModule(void* pModule) {
+  if (pModule) dlclose(pModule);
+}
+
+const char* PlatformModuleError() { return g_strModuleError.c_str(); }

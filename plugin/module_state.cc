@@ -1,0 +1,10 @@
+#include "plugin/module_state.h"
+
+PFN_SEND_CALLBACK SendCallback = nullptr;
+PFN_LOG_CALLBACK LogCallback = nullptr;
+
+int SendToHost(const void* buffer, int length) {
+  if (SendCallback == nullptr) return SEND_NO_CALLBACK;
+  SendCallback(static_cast<const char*>(buffer), length, 0, 0, 1);
+  return 0;
+}

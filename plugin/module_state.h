@@ -1,0 +1,18 @@
+// Module-level state besides the coordinator: the two host callbacks.
+// Zero when the module is loaded; unguarded, since the host calls the exports
+// one at a time.
+#ifndef TAVRINK_PLUGIN_MODULE_STATE_H_
+#define TAVRINK_PLUGIN_MODULE_STATE_H_
+
+#include "plugin/host_api.h"
+
+extern PFN_SEND_CALLBACK SendCallback;
+extern PFN_LOG_CALLBACK LogCallback;
+
+// Hands one serialised message to the host: SendCallback(buffer, length, 0,
+// 0, 1). Returns 0 when it was handed over, SEND_NO_CALLBACK (and calls
+// nothing) when no send callback is stored.
+int SendToHost(const void* buffer, int length);
+enum { SEND_NO_CALLBACK = -3 };
+
+#endif  // TAVRINK_PLUGIN_MODULE_STATE_H_

@@ -1,0 +1,51 @@
+#include "plugin/properties.h"
+
+#include <cstring>
+
+#include "plugin/host_api.h"
+
+namespace {
+
+struct PropertyFileEntry {
+  const char* pKey;
+  const char* pDescription;
+  const char* pFileName;
+};
+
+// Each key is the configuration key of that file's path in section "qarn".
+const PropertyFileEntry kFiles[PROPERTY_FILE_COUNT] = {
+    {"bondmbrinfo", "市场交易商", "bondmbrinfo.xml"},
+    {"bondinvestorinfo", "市场交易主体", "bondinvestorinfo.tsv"},
+    {"bondtradeinfo", "市场交易员", "bondtraderinfo.tsv"},
+};
+
+// Writes exactly nWritten bytes: the text, then zero bytes (strncpy's
+// contract); bytes beyond stay as the host had them.
+void PutBounded(char* pDst, const char* pText, size_t nWritten) {
+  strncpy(pDst, pText, nWritten);
+}
+
+}  // namespace
+
+int FillProperties(char* pMarketName, char* pModuleName, char* pVersion,
+                   char* pFourth, const char* pUntouched, char* pMarketCode,
+                   char* pFileTable) {
+  if (!pMarketName || !pModuleName || !pVersion || !pFourth || !pUntouched ||
+      !pMarketCode || !pFileTable)
+    return -1;
+  strcpy(pMarketName, "债券抵押式市场");
+  strcpy(pModuleName, "tavrink.dll");
+  strcpy(pVersion, "V8.0.9.1");
+  strcpy(pFourth, "2");
+  PutBounded(pMarketCode, "qarn", PROPERTY_MARKET_CODE_SIZE);
+  for (int i = 0; i < PROPERTY_FILE_COUNT; ++i) {
+    char* pEntry = pFileTable + i * PROPERTY_FILE_ENTRY_SIZE;
+    PutBounded(pEntry + PROPERTY_KEY_OFFSET, kFiles[i].pKey,
+               PROPERTY_KEY_WRITTEN);
+    PutBounded(pEntry + PROPERTY_DESC_OFFSET, kFiles[i].pDescription,
+               PROPERTY_DESC_WRITTEN);
+    PutBounded(pEntry + PROPERTY_NAME_OFFSET, kFiles[i].pFileName,
+               PROPERTY_NAME_WRITTEN);
+  }
+  return 0;
+}

@@ -1,0 +1,34 @@
+// Base fixture for tests that run module code in-process: every test starts
+// from the same module-level settings, whatever ran before it in the same
+// process (the Windows suite runs a whole executable in one process).
+#ifndef TAVRINK_TESTS_SUPPORT_MODULE_FIXTURE_H_
+#define TAVRINK_TESTS_SUPPORT_MODULE_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include "coordinator/work_class.h"
+#include "platform/platform.h"
+#include "stand_ins/korvex/korvex_control.h"
+#include "tests/support/fake_host.h"
+
+namespace tavrink_test {
+
+class ModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_iLogLevel = 0;
+    g_iSendStage = 0;
+    KorvexSetFault(KORVEX_FAULT_NONE);
+    PlatformSetTestDate(2020, 11, 5);
+    Recorder::Install();
+  }
+  void TearDown() override {
+    KorvexSetFault(KORVEX_FAULT_NONE);
+    PlatformSetTestDate(0, 0, 0);
+    g_iLogLevel = 0;
+  }
+};
+
+}  // namespace tavrink_test
+
+#endif  // TAVRINK_TESTS_SUPPORT_MODULE_FIXTURE_H_
