@@ -25,6 +25,11 @@ void FakeConfig::Erase(const std::string& section, const std::string& key) {
   m_mapValues.erase({section, key});
 }
 
+void FakeConfig::Clear() {
+  m_mapValues.clear();
+  vecLookups.clear();
+}
+
 const char* FakeConfig::GetConfigString(const char* section, const char* key,
                                         const char* defaultValue) {
   vecLookups.push_back(std::string(section) + "/" + key);
@@ -56,10 +61,10 @@ void Recorder::Clear() {
   Sent().clear();
 }
 
-void Recorder::Install() {
+void Recorder::Install(PFN_CALLBACK_REGISTER pRegister) {
   Clear();
-  CallbackRegister(CALLBACK_TYPE_SEND, reinterpret_cast<void*>(&OnSend));
-  CallbackRegister(CALLBACK_TYPE_LOG, reinterpret_cast<void*>(&OnLog));
+  pRegister(CALLBACK_TYPE_SEND, reinterpret_cast<void*>(&OnSend));
+  pRegister(CALLBACK_TYPE_LOG, reinterpret_cast<void*>(&OnLog));
 }
 
 std::vector<std::string> Recorder::LogTexts() {

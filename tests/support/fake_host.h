@@ -21,6 +21,8 @@ class FakeConfig : public IHostConfig {
   void SetInt(const std::string& section, const std::string& key, int value);
   void SetNull(const std::string& section, const std::string& key);
   void Erase(const std::string& section, const std::string& key);
+  // Forgets every value and every recorded lookup.
+  void Clear();
 
   const char* TAVRINK_METHOD GetConfigString(const char* section,
                                              const char* key,
@@ -51,12 +53,14 @@ struct SentMessage {
   int iArg3, iArg4, iArg5;
 };
 
-// Records what the module hands to its callbacks. Install() registers both
-// callbacks with the module (through CallbackRegister) and clears the
-// records.
+typedef int(TAVRINK_CALL* PFN_CALLBACK_REGISTER)(int type, void* callback);
+
+// Records what the module hands to its callbacks. Install() clears the
+// records and registers both callbacks through the given CallbackRegister
+// (the module's own export, linked in or looked up in a loaded module).
 class Recorder {
  public:
-  static void Install();
+  static void Install(PFN_CALLBACK_REGISTER pRegister);
   static void Clear();
   static std::vector<LogLine>& Logs();
   static std::vector<SentMessage>& Sent();

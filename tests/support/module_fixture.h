@@ -15,14 +15,25 @@ namespace tavrink_test {
 
 class ModuleTest : public ::testing::Test {
  protected:
+  // The configuration to hand to InitHQScan: it lives as long as the
+  // process, since the module keeps the pointer after a test ends. Empty at
+  // the start of every test.
+  static FakeConfig& HostConfig() {
+    static FakeConfig config;
+    return config;
+  }
+
   void SetUp() override {
+    HostConfig().Clear();
     g_iLogLevel = 0;
     g_iSendStage = 0;
     KorvexSetFault(KORVEX_FAULT_NONE);
     PlatformSetTestDate(2020, 11, 5);
-    Recorder::Install();
+    Recorder::Install(&CallbackRegister);
   }
   void TearDown() override {
+    // Leaves no feed of this test in the module's coordinator.
+    ReleaseHQScan();
     KorvexSetFault(KORVEX_FAULT_NONE);
     PlatformSetTestDate(0, 0, 0);
     g_iLogLevel = 0;

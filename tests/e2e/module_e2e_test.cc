@@ -1,0 +1,207 @@
+// Loads the built module by path, as the host does, and drives it through
+// its ten exports only. Every test case gets a freshly loaded module (ctest
+// runs each case in a process of its own).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "plugin/host_api.h"
+#include "stand_ins/korvex/decoder.h"
+#include "tests/support/fake_host.h"
+
+namespace {
+
+using tavrink_test::FakeConfig;
+using tavrink_test::Recorder;
+
+typedef int(TAVRINK_CALL* PFN_INIT)(int, int, int, IHostConfig*);
+typedef void(TAVRINK_CALL* PFN_VOID)(void);
+typedef int(TAVRINK_CALL* PFN_INT4)(int, int, int, int);
+typedef int(TAVRINK_CALL* PFN_INT1)(int);
+typedef int(TAVRINK_CALL* PFN_INT0)(void);
+typedef int(TAVRINK_CALL* PFN_PROPERTY)(char*, char*, char*, char*, char*,
+                                         char*, char*);
+
+const char* const kExports[] = {
+    "InitHQScan", "ReleaseHQScan",  "StartScan", "StopScan", "CallbackRegister",
+    "DemandStock", "RealCall",      "TimeCall",  "GetNewProperty", "SpecialDeal"};
+
+// The module as the host sees it: ten entry points and nothing else.
+class LoadedModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_iLogLevel = 0;
+    m_pModule = PlatformLoadModule(TAVRINK_MODULE_PATH);
+    ASSERT_NE(nullptr, m_pModule) << PlatformModuleError();
+    for (const char* pName : kExports)
+      ASSERT_NE(nullptr, PlatformModuleSymbol(m_pModule, pName)) << pName;
+    Init = Sym<PFN_INIT>("InitHQScan");
+    Release = Sym<PFN_VOID>("ReleaseHQScan");
+    Register = Sym<tavrink_test::PFN_CALLBACK_REGISTER>("CallbackRegister");
+    Time = Sym<PFN_INT1>("TimeCall");
+    Property = Sym<PFN_PROPERTY>("GetNewProperty");
+    Recorder::Install(Register);
+  }
+  void TearDown() override {
+    // Unloading destroys the coordinator, which deletes any feed left.
+    PlatformUnloadModule(m_pModule);
+  }
+  template <typename Fn>
+  Fn Sym(const char* pName) {
+    return reinterpret_cast<Fn>(PlatformModuleSymbol(m_pModule, pName));
+  }
+
+  // A configuration naming the three files of dir, market enabled.
+  void ConfigureFiles(const std::string& dir) {
+    m_config.Set("qarn", "bondmbrinfo", dir + "/bondmbrinfo.xml");
+    m_config.Set("qarn", "bondinvestorinfo", dir + "/bondinvestorinfo.tsv");
+    m_config.Set("qarn", "bondtradeinfo", dir + "/bondtraderinfo.tsv");
+    m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+    tavrink_test::WriteFile(
+        dir + "/bondmbrinfo.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Members>\n"
+        "  <Member><MemberID>9</MemberID><MemberName>Nine</MemberName>"
+        "<MemberShortName>N</MemberShortName></Member>\n"
+        "  <Member><MemberID>10</MemberID><MemberName>Ten</MemberName>"
+        "</Member>\n</Members>\n");
+    tavrink_test::WriteFile(dir + "/bondinvestorinfo.tsv",
+                            "I1\tA1\tInvestor one\t01\r\nI2\tA2\tTwo\t02\r\n");
+    tavrink_test::WriteFile(dir + "/bondtraderinfo.tsv",
+                            "T1\tTrader one\tA1\nT2\tTrader two\tA2\nT3\tT\tA3\n");
+  }
+
+  // Function numbers of the messages sent so far, in order.
+  std::vector<int> SentFunctions() {
+    std::vector<int> v;
+    for (const auto& m : Recorder::Sent()) {
+      korvex::DecodedMessage msg;
+      std::string err;
+      EXPECT_TRUE(korvex::DecodeMessage(m.strBytes.data(), m.strBytes.size(),
+                                        &msg, &err))
+          << err;
+      v.push_back(msg.iFunctionNo);
+    }
+    return v;
+  }
+
+  // Timer calls until one returns 1 (a pass complete); at most nMax.
+  int RunPass(int nMax) {
+    for (int i = 1; i <= nMax; ++i)
+      if (Time(0) == 1) return i;
+    return -1;
+  }
+
+  void* m_pModule = nullptr;
+  PFN_INIT Init = nullptr;
+  PFN_VOID Release = nullptr;
+  tavrink_test::PFN_CALLBACK_REGISTER Register = nullptr;
+  PFN_INT1 Time = nullptr;
+  PFN_PROPERTY Property = nullptr;
+  FakeConfig m_config;
+};
+
+TEST_F(LoadedModule, TimerBeforeSetUpReturnsOneAndLogsNothing) {
+  EXPECT_EQ(1, Time(0));
+  EXPECT_TRUE(Recorder::Logs().empty());
+  EXPECT_TRUE(Recorder::Sent().empty());
+}
+
+TEST_F(LoadedModule, IdleExportsAnswerTheirConstants) {
+  EXPECT_EQ(0, Sym<PFN_INT4>("StartScan")(1, 2, 3, 4));
+  EXPECT_EQ(0, Sym<PFN_INT4>("DemandStock")(1, 2, 3, 4));
+  EXPECT_EQ(1, Sym<PFN_INT0>("RealCall")());
+  EXPECT_EQ(0, Sym<PFN_INT1>("SpecialDeal")(0));
+  Sym<PFN_VOID>("StopScan")();
+  EXPECT_EQ(-1, Register(3, nullptr));
+}
+
+TEST_F(LoadedModule, PropertiesThroughTheExport) {
+  char market[15], module[12], version[9], fourth[2], untouched[4] = "abc";
+  char code[100];
+  std::vector<char> table(3 * 3172, 'x');
+  ASSERT_EQ(0, Property(market, module, version, fourth, untouched, code,
+                        table.data()));
+  EXPECT_STREQ("tavrink.dll", module);
+  EXPECT_STREQ("V8.0.9.1", version);
+  EXPECT_STREQ("2", fourth);
+  EXPECT_STREQ("abc", untouched);
+  EXPECT_STREQ("qarn", code);
+  EXPECT_STREQ("bondtradeinfo", table.data() + 2 * 3172);
+  EXPECT_STREQ("bondtraderinfo.tsv", table.data() + 2 * 3172 + 1124);
+}
+
+TEST_F(LoadedModule, SetUpWithoutConfigurationFails) {
+  EXPECT_EQ(-1, Init(0, 0, 0, nullptr));
+  EXPECT_EQ(std::vector<std::string>{"初始化开始!"}, Recorder::LogTexts());
+  EXPECT_EQ(1, Time(0));  // still no configuration object, no feeds
+}
+
+TEST_F(LoadedModule, DisabledMarketSendsNothing) {
+  ConfigureFiles(tavrink_test::MakeTempDir("e2e_disabled"));
+  m_config.Erase("exchange_enable", "tavrink.dll_2_enable");
+  ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+  Recorder::Clear();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(1, Time(0));
+  EXPECT_TRUE(Recorder::Sent().empty());
+  ASSERT_EQ(3u, Recorder::Logs().size());
+  for (const auto& line : Recorder::Logs()) {
+    EXPECT_EQ("tavrink.dll...债券抵押市场未勾选，债券抵押文件信息将不转入后台!",
+              line.strText);
+    EXPECT_EQ(4, line.iLevel);
+  }
+}
+
+TEST_F(LoadedModule, NegativeLogLevelSilencesTheWholeRun) {
+  ConfigureFiles(tavrink_test::MakeTempDir("e2e_silent"));
+  g_iLogLevel = -1;
+  ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+  EXPECT_GT(RunPass(20), 0);
+  Release();
+  EXPECT_TRUE(Recorder::Logs().empty());
+  EXPECT_FALSE(Recorder::Sent().empty());
+}
+
+TEST_F(LoadedModule, PassesSendMembersThenInvestorsThenTraders) {
+  ConfigureFiles(tavrink_test::MakeTempDir("e2e_pass"));
+  ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+  const std::vector<int> onePass = {112236, 112236, 112237, 112237,
+                                    112238, 112238, 112238};
+  // One record per call; the call after a feed's last record moves on to
+  // the next feed in the same call, so 7 records take 7 calls.
+  EXPECT_EQ(7, RunPass(50));
+  EXPECT_EQ(onePass, SentFunctions());
+  // Every pass of the day sends every record again.
+  Recorder::Clear();
+  EXPECT_EQ(7, RunPass(50));
+  EXPECT_EQ(onePass, SentFunctions());
+  for (const auto& m : Recorder::Sent()) {
+    EXPECT_EQ(0, m.iArg3);
+    EXPECT_EQ(0, m.iArg4);
+    EXPECT_EQ(1, m.iArg5);
+  }
+}
+
+TEST_F(LoadedModule, NewSetUpOnTheSameDayLoadsAndSendsAgain) {
+  ConfigureFiles(tavrink_test::MakeTempDir("e2e_reinit"));
+  ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+  ASSERT_EQ(7, RunPass(50));
+  Release();
+  ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+  Recorder::Clear();
+  EXPECT_EQ(7, RunPass(50));
+  EXPECT_EQ(7u, Recorder::Sent().size());
+}
+
+TEST_F(LoadedModule, SecondSetUpWithoutReleaseReplacesTheFeeds) {
+  ConfigureFiles(tavrink_test::MakeTempDir("e2e_twice"));
+  ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+  ASSERT_EQ(7, RunPass(50));
+  ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+  Recorder::Clear();
+  EXPECT_EQ(7, RunPass(50));
+  EXPECT_EQ(7u, Recorder::Sent().size());
+}
+
+}  // namespace
