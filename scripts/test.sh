@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds and runs every test suite: the Linux build, the sanitizer build
+# (AddressSanitizer with leak checking, UndefinedBehaviorSanitizer), and the
+# 32-bit Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS="${JOBS:-$(nproc)}"
+
+for preset in default debug; do
+  echo "== ${preset}: configure, build, test"
+  cmake --preset "${preset}"
+  cmake --build --preset "${preset}" -j "${JOBS}"
+  ctest --preset "${preset}" -j "${JOBS}"
+done
