@@ -127,8 +127,9 @@ bool DecodePackBytes(const unsigned char *pBytes, size_t nLength,
     field.strValue.assign(reinterpret_cast<const char *>(pValue), uValueLength);
   }
   if (reader.Left() != 0) {
-    return Fail(pError, At(reader) + std::to_string(reader.Left()) +
-                            " bytes after the end of the pack");
+    return Fail(pError, At(reader) +
+                            "trailing data after the end of the pack (" +
+                            std::to_string(reader.Left()) + " bytes)");
   }
   pPack->vecFields.swap(vecFields);
   return true;
@@ -201,8 +202,9 @@ bool DecodeMessage(const void *pBuffer, size_t nLength,
                              uValueLength);
   }
   if (reader.Left() != 0) {
-    return Fail(pError, At(reader) + std::to_string(reader.Left()) +
-                            " bytes after the end of the message");
+    return Fail(pError, At(reader) +
+                            "trailing data after the end of the message (" +
+                            std::to_string(reader.Left()) + " bytes)");
   }
 
   // A message holds one field per tag; two would leave the reader to guess.
