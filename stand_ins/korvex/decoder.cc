@@ -16,8 +16,8 @@ namespace korvex {
 namespace {
 
 class Reader {
-public:
-  Reader(const unsigned char *p, size_t n)
+ public:
+  Reader(const unsigned char* p, size_t n)
       : m_pBegin(p), m_pPos(p), m_nLeft(n) {}
 
   size_t Left() const { return m_nLeft; }
@@ -25,8 +25,8 @@ public:
   bool Has(size_t n) const { return n <= m_nLeft; }
 
   // Callers check Has() first; these only advance.
-  const unsigned char *Take(size_t n) {
-    const unsigned char *p = m_pPos;
+  const unsigned char* Take(size_t n) {
+    const unsigned char* p = m_pPos;
     m_pPos += n;
     m_nLeft -= n;
     return p;
@@ -36,26 +36,25 @@ public:
   uint32_t U32() { return format::GetU32(Take(4)); }
   int32_t I32() { return format::GetI32(Take(4)); }
 
-private:
-  const unsigned char *m_pBegin;
-  const unsigned char *m_pPos;
+ private:
+  const unsigned char* m_pBegin;
+  const unsigned char* m_pPos;
   size_t m_nLeft;
 };
 
-bool Fail(std::string *pError, const std::string &strReason) {
-  if (pError != nullptr)
-    *pError = strReason;
+bool Fail(std::string* pError, const std::string& strReason) {
+  if (pError != nullptr) *pError = strReason;
   return false;
 }
 
-std::string At(const Reader &reader) {
+std::string At(const Reader& reader) {
   return "at offset " + std::to_string(reader.Offset()) + ": ";
 }
 
 // Header check shared by both formats: size, magic and version.
-bool CheckHeader(const unsigned char *pBytes, size_t nLength,
-                 const unsigned char *pMagic, size_t nHeaderSize,
-                 const char *pWhat, std::string *pError) {
+bool CheckHeader(const unsigned char* pBytes, size_t nLength,
+                 const unsigned char* pMagic, size_t nHeaderSize,
+                 const char* pWhat, std::string* pError) {
   if (nLength < nHeaderSize) {
     return Fail(pError, std::string("truncated ") + pWhat + ": " +
                             std::to_string(nLength) +
@@ -73,8 +72,8 @@ bool CheckHeader(const unsigned char *pBytes, size_t nLength,
   return true;
 }
 
-bool DecodePackBytes(const unsigned char *pBytes, size_t nLength,
-                     DecodedPack *pPack, std::string *pError) {
+bool DecodePackBytes(const unsigned char* pBytes, size_t nLength,
+                     DecodedPack* pPack, std::string* pError) {
   if (!CheckHeader(pBytes, nLength, format::kPackMagic, format::kPackHeaderSize,
                    "pack", pError)) {
     return false;
@@ -93,7 +92,7 @@ bool DecodePackBytes(const unsigned char *pBytes, size_t nLength,
 
   std::vector<PackField> vecFields(nCount);
   for (size_t i = 0; i < nCount; ++i) {
-    PackField &field = vecFields[i];
+    PackField& field = vecFields[i];
     const std::string strWhich = "field " + std::to_string(i + 1);
     if (!reader.Has(1)) {
       return Fail(pError, At(reader) + strWhich + ": declaration truncated");
@@ -105,14 +104,14 @@ bool DecodePackBytes(const unsigned char *pBytes, size_t nLength,
     if (!reader.Has(nNameLength + format::kMinDeclarationSize - 2)) {
       return Fail(pError, At(reader) + strWhich + ": declaration truncated");
     }
-    const unsigned char *pName = reader.Take(nNameLength);
-    field.strName.assign(reinterpret_cast<const char *>(pName), nNameLength);
+    const unsigned char* pName = reader.Take(nNameLength);
+    field.strName.assign(reinterpret_cast<const char*>(pName), nNameLength);
     field.cType = static_cast<char>(reader.U8());
     field.iWidth = reader.I32();
     field.iScale = reader.I32();
   }
   for (size_t i = 0; i < nCount; ++i) {
-    PackField &field = vecFields[i];
+    PackField& field = vecFields[i];
     const std::string strWhich = "value of \"" + field.strName + "\"";
     if (!reader.Has(format::kValueLengthSize)) {
       return Fail(pError, At(reader) + strWhich + ": length truncated");
@@ -123,8 +122,8 @@ bool DecodePackBytes(const unsigned char *pBytes, size_t nLength,
                               std::to_string(uValueLength) + " exceeds the " +
                               std::to_string(reader.Left()) + " bytes left");
     }
-    const unsigned char *pValue = reader.Take(uValueLength);
-    field.strValue.assign(reinterpret_cast<const char *>(pValue), uValueLength);
+    const unsigned char* pValue = reader.Take(uValueLength);
+    field.strValue.assign(reinterpret_cast<const char*>(pValue), uValueLength);
   }
   if (reader.Left() != 0) {
     return Fail(pError, At(reader) +
@@ -135,7 +134,7 @@ bool DecodePackBytes(const unsigned char *pBytes, size_t nLength,
   return true;
 }
 
-void ClearMessage(DecodedMessage *pMessage) {
+void ClearMessage(DecodedMessage* pMessage) {
   pMessage->iKind = 0;
   pMessage->iFunctionNo = 0;
   pMessage->vecTags.clear();
@@ -143,28 +142,25 @@ void ClearMessage(DecodedMessage *pMessage) {
   pMessage->stPack.vecFields.clear();
 }
 
-} // namespace
+}  // namespace
 
-bool DecodePack(const void *pBuffer, size_t nLength, DecodedPack *pPack,
-                std::string *pError) {
-  if (pPack == nullptr)
-    return Fail(pError, "no place for the decoded pack");
+bool DecodePack(const void* pBuffer, size_t nLength, DecodedPack* pPack,
+                std::string* pError) {
+  if (pPack == nullptr) return Fail(pError, "no place for the decoded pack");
   pPack->vecFields.clear();
-  if (pBuffer == nullptr)
-    return Fail(pError, "no buffer");
-  return DecodePackBytes(static_cast<const unsigned char *>(pBuffer), nLength,
+  if (pBuffer == nullptr) return Fail(pError, "no buffer");
+  return DecodePackBytes(static_cast<const unsigned char*>(pBuffer), nLength,
                          pPack, pError);
 }
 
-bool DecodeMessage(const void *pBuffer, size_t nLength,
-                   DecodedMessage *pMessage, std::string *pError) {
+bool DecodeMessage(const void* pBuffer, size_t nLength,
+                   DecodedMessage* pMessage, std::string* pError) {
   if (pMessage == nullptr) {
     return Fail(pError, "no place for the decoded message");
   }
   ClearMessage(pMessage);
-  if (pBuffer == nullptr)
-    return Fail(pError, "no buffer");
-  const unsigned char *pBytes = static_cast<const unsigned char *>(pBuffer);
+  if (pBuffer == nullptr) return Fail(pError, "no buffer");
+  const unsigned char* pBytes = static_cast<const unsigned char*>(pBuffer);
   if (!CheckHeader(pBytes, nLength, format::kMessageMagic,
                    format::kMessageHeaderSize, "message", pError)) {
     return false;
@@ -196,9 +192,9 @@ bool DecodeMessage(const void *pBuffer, size_t nLength,
                               " exceeds the " + std::to_string(reader.Left()) +
                               " bytes left");
     }
-    const unsigned char *pValue = reader.Take(uValueLength);
+    const unsigned char* pValue = reader.Take(uValueLength);
     vecTags[i].first = iTag;
-    vecTags[i].second.assign(reinterpret_cast<const char *>(pValue),
+    vecTags[i].second.assign(reinterpret_cast<const char*>(pValue),
                              uValueLength);
   }
   if (reader.Left() != 0) {
@@ -210,8 +206,7 @@ bool DecodeMessage(const void *pBuffer, size_t nLength,
   // A message holds one field per tag; two would leave the reader to guess.
   std::vector<int> vecSorted;
   vecSorted.reserve(nCount);
-  for (const auto &tag : vecTags)
-    vecSorted.push_back(tag.first);
+  for (const auto& tag : vecTags) vecSorted.push_back(tag.first);
   std::sort(vecSorted.begin(), vecSorted.end());
   const auto itDuplicate =
       std::adjacent_find(vecSorted.begin(), vecSorted.end());
@@ -222,12 +217,11 @@ bool DecodeMessage(const void *pBuffer, size_t nLength,
 
   DecodedPack stPack;
   bool bHasPack = false;
-  for (const auto &tag : vecTags) {
-    if (tag.first != format::kPackTag)
-      continue;
+  for (const auto& tag : vecTags) {
+    if (tag.first != format::kPackTag) continue;
     std::string strPackError;
     if (!DecodePackBytes(
-            reinterpret_cast<const unsigned char *>(tag.second.data()),
+            reinterpret_cast<const unsigned char*>(tag.second.data()),
             tag.second.size(), &stPack, &strPackError)) {
       return Fail(pError, "pack under tag " + std::to_string(format::kPackTag) +
                               ": " + strPackError);
@@ -243,4 +237,4 @@ bool DecodeMessage(const void *pBuffer, size_t nLength,
   return true;
 }
 
-} // namespace korvex
+}  // namespace korvex

@@ -18,31 +18,31 @@ struct PackField {
   char cType;
   int iWidth;
   int iScale;
-  std::string strValue; // bytes as packed (no terminator)
+  std::string strValue;  // bytes as packed (no terminator)
 };
 
 struct DecodedPack {
-  std::vector<PackField> vecFields; // in declaration order, one row
+  std::vector<PackField> vecFields;  // in declaration order, one row
 };
 
 struct DecodedMessage {
   int iKind;
   int iFunctionNo;
-  std::vector<std::pair<int, std::string>> vecTags; // tag, bytes; in order
+  std::vector<std::pair<int, std::string>> vecTags;  // tag, bytes; in order
   // The pack stored under tag 8, decoded; empty when there is none.
   bool bHasPack;
   DecodedPack stPack;
 };
 
 // Decodes a pack. On failure returns false and says why in *pError.
-bool DecodePack(const void *pBuffer, size_t nLength, DecodedPack *pPack,
-                std::string *pError);
+bool DecodePack(const void* pBuffer, size_t nLength, DecodedPack* pPack,
+                std::string* pError);
 
 // Decodes a serialised message, and the pack under tag 8 when present. On
 // failure returns false and says why in *pError.
-bool DecodeMessage(const void *pBuffer, size_t nLength,
-                   DecodedMessage *pMessage, std::string *pError);
+bool DecodeMessage(const void* pBuffer, size_t nLength,
+                   DecodedMessage* pMessage, std::string* pError);
 
-} // namespace korvex
+}  // namespace korvex
 
-#endif // TAVRINK_STAND_INS_KORVEX_DECODER_H_
+#endif  // TAVRINK_STAND_INS_KORVEX_DECODER_H_

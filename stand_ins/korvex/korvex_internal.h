@@ -16,9 +16,9 @@ void CountCreated();
 void CountFreed();
 
 // New objects with a reference count of 0, or null when out of memory.
-IF2PackerV2 *CreatePacker();
-ESBMessage *CreateMessage();
+IF2PackerV2* CreatePacker();
+ESBMessage* CreateMessage();
 
-} // namespace korvex
+}  // namespace korvex
 
-#endif // TAVRINK_STAND_INS_KORVEX_KORVEX_INTERNAL_H_
+#endif  // TAVRINK_STAND_INS_KORVEX_KORVEX_INTERNAL_H_

@@ -25,25 +25,22 @@ namespace korvex {
 namespace {
 
 class CPacker final : public IF2PackerV2 {
-public:
+ public:
   CPacker() { CountCreated(); }
-  CPacker(const CPacker &) = delete;
-  CPacker &operator=(const CPacker &) = delete;
+  CPacker(const CPacker&) = delete;
+  CPacker& operator=(const CPacker&) = delete;
 
   int TAVRINK_METHOD AddReference() override {
-    if (m_iRefCount == INT_MAX)
-      return KORVEX_ERR_LIMIT;
+    if (m_iRefCount == INT_MAX) return KORVEX_ERR_LIMIT;
     return ++m_iRefCount;
   }
 
   // A release without a reference held frees nothing: the object stays
   // alive for whoever owns it and the count never goes below zero.
   int TAVRINK_METHOD ReleaseReference() override {
-    if (m_iRefCount <= 0)
-      return KORVEX_ERR_ORDER;
+    if (m_iRefCount <= 0) return KORVEX_ERR_ORDER;
     const int iCount = --m_iRefCount;
-    if (iCount == 0)
-      delete this;
+    if (iCount == 0) delete this;
     return iCount;
   }
 
@@ -55,38 +52,32 @@ public:
     return KORVEX_OK;
   }
 
-  int TAVRINK_METHOD DeclareField(const char *name, char type, int width,
+  int TAVRINK_METHOD DeclareField(const char* name, char type, int width,
                                   int scale) override {
-    if (!m_bOpen || m_nValuesPut > 0)
-      return KORVEX_ERR_ORDER;
-    if (name == nullptr)
-      return KORVEX_ERR_ARGUMENT;
+    if (!m_bOpen || m_nValuesPut > 0) return KORVEX_ERR_ORDER;
+    if (name == nullptr) return KORVEX_ERR_ARGUMENT;
     const size_t nNameLength = std::strlen(name);
     if (nNameLength == 0 || nNameLength > format::kMaxNameLength) {
       return KORVEX_ERR_ARGUMENT;
     }
-    if (m_vecFields.size() >= format::kMaxFields)
-      return KORVEX_ERR_LIMIT;
+    if (m_vecFields.size() >= format::kMaxFields) return KORVEX_ERR_LIMIT;
     try {
       m_vecFields.push_back(Field{std::string(name, nNameLength),
                                   static_cast<unsigned char>(type), width,
                                   scale, std::string()});
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
       return KORVEX_ERR_LIMIT;
     }
     return KORVEX_OK;
   }
 
-  int TAVRINK_METHOD PutString(const char *value) override {
-    if (!m_bOpen)
-      return KORVEX_ERR_ORDER;
-    if (value == nullptr)
-      return KORVEX_ERR_ARGUMENT;
-    if (m_nValuesPut >= m_vecFields.size())
-      return KORVEX_ERR_NO_FIELD;
+  int TAVRINK_METHOD PutString(const char* value) override {
+    if (!m_bOpen) return KORVEX_ERR_ORDER;
+    if (value == nullptr) return KORVEX_ERR_ARGUMENT;
+    if (m_nValuesPut >= m_vecFields.size()) return KORVEX_ERR_NO_FIELD;
     try {
       m_vecFields[m_nValuesPut].strValue.assign(value);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
       return KORVEX_ERR_LIMIT;
     }
     ++m_nValuesPut;
@@ -96,26 +87,23 @@ public:
   // On failure the pack stays open, so the caller may still close it after
   // freeing memory, and no buffer is published.
   int TAVRINK_METHOD ClosePack() override {
-    if (!m_bOpen)
-      return KORVEX_ERR_ORDER;
+    if (!m_bOpen) return KORVEX_ERR_ORDER;
     uint64_t nTotal = format::kPackHeaderSize;
-    for (const Field &field : m_vecFields) {
+    for (const Field& field : m_vecFields) {
       nTotal += format::kMinDeclarationSize - 1 + field.strName.size() +
                 format::kValueLengthSize + field.strValue.size();
     }
-    if (nTotal > static_cast<uint64_t>(INT_MAX))
-      return KORVEX_ERR_LIMIT;
+    if (nTotal > static_cast<uint64_t>(INT_MAX)) return KORVEX_ERR_LIMIT;
     const size_t nSize = static_cast<size_t>(nTotal);
-    unsigned char *pBuffer = static_cast<unsigned char *>(std::malloc(nSize));
-    if (pBuffer == nullptr)
-      return KORVEX_ERR_LIMIT;
+    unsigned char* pBuffer = static_cast<unsigned char*>(std::malloc(nSize));
+    if (pBuffer == nullptr) return KORVEX_ERR_LIMIT;
 
-    unsigned char *p = pBuffer;
+    unsigned char* p = pBuffer;
     std::memcpy(p, format::kPackMagic, 4);
     format::PutU16(p + 4, format::kVersion);
     format::PutU16(p + 6, static_cast<uint16_t>(m_vecFields.size()));
     p += format::kPackHeaderSize;
-    for (const Field &field : m_vecFields) {
+    for (const Field& field : m_vecFields) {
       *p++ = static_cast<unsigned char>(field.strName.size());
       std::memcpy(p, field.strName.data(), field.strName.size());
       p += field.strName.size();
@@ -124,7 +112,7 @@ public:
       format::PutI32(p + 4, field.iScale);
       p += 8;
     }
-    for (const Field &field : m_vecFields) {
+    for (const Field& field : m_vecFields) {
       format::PutU32(p, static_cast<uint32_t>(field.strValue.size()));
       p += format::kValueLengthSize;
       if (!field.strValue.empty()) {
@@ -139,28 +127,25 @@ public:
     return KORVEX_OK;
   }
 
-  void *TAVRINK_METHOD GetPackBuf() override {
-    if (CurrentFault() == KORVEX_FAULT_PACK_NO_BUFFER)
-      return nullptr;
+  void* TAVRINK_METHOD GetPackBuf() override {
+    if (CurrentFault() == KORVEX_FAULT_PACK_NO_BUFFER) return nullptr;
     return m_pBuffer;
   }
 
   int TAVRINK_METHOD GetPackSize() override {
-    if (CurrentFault() == KORVEX_FAULT_PACK_SIZE_ZERO)
-      return 0;
+    if (CurrentFault() == KORVEX_FAULT_PACK_SIZE_ZERO) return 0;
     return m_pBuffer != nullptr ? static_cast<int>(m_nSize) : 0;
   }
 
   // Only the packer's current buffer can be freed; any other pointer
   // (null, stale, foreign) is refused and left alone.
-  int TAVRINK_METHOD FreePackBuf(void *buffer) override {
-    if (buffer == nullptr || buffer != m_pBuffer)
-      return KORVEX_ERR_ARGUMENT;
+  int TAVRINK_METHOD FreePackBuf(void* buffer) override {
+    if (buffer == nullptr || buffer != m_pBuffer) return KORVEX_ERR_ARGUMENT;
     DropBuffer();
     return KORVEX_OK;
   }
 
-private:
+ private:
   struct Field {
     std::string strName;
     unsigned char ucType;
@@ -185,12 +170,12 @@ private:
   bool m_bOpen = false;
   std::vector<Field> m_vecFields;
   size_t m_nValuesPut = 0;
-  unsigned char *m_pBuffer = nullptr;
+  unsigned char* m_pBuffer = nullptr;
   size_t m_nSize = 0;
 };
 
-} // namespace
+}  // namespace
 
-IF2PackerV2 *CreatePacker() { return new (std::nothrow) CPacker(); }
+IF2PackerV2* CreatePacker() { return new (std::nothrow) CPacker(); }
 
-} // namespace korvex
+}  // namespace korvex

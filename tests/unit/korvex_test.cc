@@ -19,23 +19,22 @@
 namespace {
 
 // Holds one counted reference for the length of a scope, as a feed does.
-template <class T> class Ref {
-public:
-  explicit Ref(T *p) : m_p(p) {
-    if (m_p != nullptr)
-      m_p->AddReference();
+template <class T>
+class Ref {
+ public:
+  explicit Ref(T* p) : m_p(p) {
+    if (m_p != nullptr) m_p->AddReference();
   }
   ~Ref() {
-    if (m_p != nullptr)
-      m_p->ReleaseReference();
+    if (m_p != nullptr) m_p->ReleaseReference();
   }
-  Ref(const Ref &) = delete;
-  Ref &operator=(const Ref &) = delete;
-  T *operator->() const { return m_p; }
-  T *get() const { return m_p; }
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  T* operator->() const { return m_p; }
+  T* get() const { return m_p; }
 
-private:
-  T *m_p;
+ private:
+  T* m_p;
 };
 
 struct FieldSpec {
@@ -49,16 +48,16 @@ struct FieldSpec {
 const std::vector<FieldSpec> kInvestor = {
     {"bond_investor_id", "B00001"},
     {"bond_investor_type", "1"},
-    {"bond_investor_name", "张三"}, // GBK bytes d5 c5 c8 fd
+    {"bond_investor_name", "张三"},  // GBK bytes d5 c5 c8 fd
     {"agency_no", "A001"},
 };
 
 // Packs one record: declares every field, puts the first nValues values.
-std::string PackRecord(IF2PackerV2 *pPacker,
-                       const std::vector<FieldSpec> &vecFields,
+std::string PackRecord(IF2PackerV2* pPacker,
+                       const std::vector<FieldSpec>& vecFields,
                        size_t nValues) {
   EXPECT_EQ(pPacker->OpenPack(), KORVEX_OK);
-  for (const FieldSpec &field : vecFields) {
+  for (const FieldSpec& field : vecFields) {
     EXPECT_EQ(pPacker->DeclareField(field.strName.c_str(), field.cType,
                                     field.iWidth, field.iScale),
               KORVEX_OK);
@@ -67,7 +66,7 @@ std::string PackRecord(IF2PackerV2 *pPacker,
     EXPECT_EQ(pPacker->PutString(vecFields[i].strValue.c_str()), KORVEX_OK);
   }
   EXPECT_EQ(pPacker->ClosePack(), KORVEX_OK);
-  const char *pBuffer = static_cast<const char *>(pPacker->GetPackBuf());
+  const char* pBuffer = static_cast<const char*>(pPacker->GetPackBuf());
   const int iSize = pPacker->GetPackSize();
   if (pBuffer == nullptr || iSize <= 0) {
     ADD_FAILURE() << "no pack buffer";
@@ -77,10 +76,10 @@ std::string PackRecord(IF2PackerV2 *pPacker,
 }
 
 // Wraps a pack in a message under tag 8, as the feeds do.
-std::string Envelope(ESBMessage *pMessage, int iFunctionNo,
-                     const std::string &strPack) {
+std::string Envelope(ESBMessage* pMessage, int iFunctionNo,
+                     const std::string& strPack) {
   EXPECT_EQ(pMessage->BeginMessage(0, iFunctionNo), KORVEX_OK);
-  ESBMessageField *pField = pMessage->GetFieldByTag(8);
+  ESBMessageField* pField = pMessage->GetFieldByTag(8);
   if (pField == nullptr) {
     ADD_FAILURE() << "no field for tag 8";
     return std::string();
@@ -88,8 +87,8 @@ std::string Envelope(ESBMessage *pMessage, int iFunctionNo,
   EXPECT_EQ(pField->PutBytes(strPack.data(), static_cast<int>(strPack.size())),
             KORVEX_OK);
   int iLength = 0;
-  const char *pBuffer =
-      static_cast<const char *>(pMessage->GetESBBuffer(&iLength));
+  const char* pBuffer =
+      static_cast<const char*>(pMessage->GetESBBuffer(&iLength));
   if (pBuffer == nullptr || iLength <= 0) {
     ADD_FAILURE() << "no message buffer";
     return std::string();
@@ -97,17 +96,16 @@ std::string Envelope(ESBMessage *pMessage, int iFunctionNo,
   return std::string(pBuffer, static_cast<size_t>(iLength));
 }
 
-std::string Serialised(ESBMessage *pMessage) {
+std::string Serialised(ESBMessage* pMessage) {
   int iLength = -1;
-  const char *pBuffer =
-      static_cast<const char *>(pMessage->GetESBBuffer(&iLength));
-  if (pBuffer == nullptr)
-    return std::string();
+  const char* pBuffer =
+      static_cast<const char*>(pMessage->GetESBBuffer(&iLength));
+  if (pBuffer == nullptr) return std::string();
   return std::string(pBuffer, static_cast<size_t>(iLength));
 }
 
 // Reads a fixture of hex bytes; '#' starts a comment running to the line end.
-std::string ReadHexFixture(const std::string &strName) {
+std::string ReadHexFixture(const std::string& strName) {
   std::ifstream in(std::string(TAVRINK_FIXTURES) + "/korvex/" + strName);
   EXPECT_TRUE(in.good()) << strName;
   std::string strBytes, strLine;
@@ -124,8 +122,8 @@ std::string ReadHexFixture(const std::string &strName) {
 
 // The exact bytes of one decode attempt in a heap block of their own size,
 // so that the sanitizer build catches any read past the end.
-bool DecodeExact(const std::string &strBytes, size_t nLength,
-                 korvex::DecodedMessage *pMessage, std::string *pError) {
+bool DecodeExact(const std::string& strBytes, size_t nLength,
+                 korvex::DecodedMessage* pMessage, std::string* pError) {
   std::vector<char> vecCopy(strBytes.begin(), strBytes.begin() + nLength);
   return korvex::DecodeMessage(vecCopy.empty() ? "" : vecCopy.data(), nLength,
                                pMessage, pError);
@@ -133,12 +131,12 @@ bool DecodeExact(const std::string &strBytes, size_t nLength,
 
 class KorvexTest : public tavrink_test::ModuleTest {};
 
-void ExpectFields(const korvex::DecodedPack &stPack,
-                  const std::vector<FieldSpec> &vecFields, size_t nValues) {
+void ExpectFields(const korvex::DecodedPack& stPack,
+                  const std::vector<FieldSpec>& vecFields, size_t nValues) {
   ASSERT_EQ(stPack.vecFields.size(), vecFields.size());
   for (size_t i = 0; i < vecFields.size(); ++i) {
     SCOPED_TRACE("field " + std::to_string(i + 1));
-    const korvex::PackField &got = stPack.vecFields[i];
+    const korvex::PackField& got = stPack.vecFields[i];
     EXPECT_EQ(got.strName, vecFields[i].strName);
     EXPECT_EQ(got.cType, vecFields[i].cType);
     EXPECT_EQ(got.iWidth, vecFields[i].iWidth);
@@ -175,11 +173,10 @@ TEST_F(KorvexTest, InvestorMessageHasTheDocumentedBytes) {
 }
 
 TEST_F(KorvexTest, PacksReadBackAsWritten) {
-  std::string strAllBytes; // every byte value a C string can carry, 255
-  for (int c = 1; c <= 255; ++c)
-    strAllBytes.push_back(static_cast<char>(c));
+  std::string strAllBytes;  // every byte value a C string can carry, 255
+  for (int c = 1; c <= 255; ++c) strAllBytes.push_back(static_cast<char>(c));
   struct Case {
-    const char *pName;
+    const char* pName;
     std::vector<FieldSpec> vecFields;
     size_t nValues;
   };
@@ -197,7 +194,7 @@ TEST_F(KorvexTest, PacksReadBackAsWritten) {
   };
   Ref<IF2PackerV2> packer(NewPacker(33));
   Ref<ESBMessage> message(NewESBMessage(0));
-  for (const Case &c : vecCases) {
+  for (const Case& c : vecCases) {
     SCOPED_TRACE(c.pName);
     const std::string strPack =
         PackRecord(packer.get(), c.vecFields, c.nValues);
@@ -222,9 +219,9 @@ TEST_F(KorvexTest, PacksReadBackAsWritten) {
 TEST_F(KorvexTest, MessageKeepsTagsInFirstUseOrderWithTheirLatestValues) {
   Ref<ESBMessage> message(NewESBMessage(0));
   ASSERT_EQ(message->BeginMessage(3, -7), KORVEX_OK);
-  ESBMessageField *pFive = message->GetFieldByTag(5);
-  ESBMessageField *pEight = message->GetFieldByTag(8);
-  ESBMessageField *pMinus = message->GetFieldByTag(-1);
+  ESBMessageField* pFive = message->GetFieldByTag(5);
+  ESBMessageField* pEight = message->GetFieldByTag(8);
+  ESBMessageField* pMinus = message->GetFieldByTag(-1);
   ASSERT_NE(pFive, nullptr);
   ASSERT_NE(pEight, nullptr);
   ASSERT_NE(pMinus, nullptr);
@@ -237,7 +234,7 @@ TEST_F(KorvexTest, MessageKeepsTagsInFirstUseOrderWithTheirLatestValues) {
   EXPECT_EQ(pEight->PutBytes(strPack.data(), static_cast<int>(strPack.size())),
             KORVEX_OK);
   EXPECT_EQ(pMinus->PutBytes(strBinary.data(), 3), KORVEX_OK);
-  EXPECT_EQ(pFive->PutBytes("xy", 2), KORVEX_OK); // replaces, not appends
+  EXPECT_EQ(pFive->PutBytes("xy", 2), KORVEX_OK);  // replaces, not appends
 
   const std::string strMessage = Serialised(message.get());
   korvex::DecodedMessage decoded;
@@ -266,7 +263,7 @@ TEST_F(KorvexTest, SerialisedMessageFollowsLaterChanges) {
   korvex::DecodedMessage decoded;
   std::string strError;
   struct Step {
-    const char *pName;
+    const char* pName;
     std::function<void()> change;
     int iFunctionNo;
     std::vector<std::pair<int, std::string>> vecTags;
@@ -285,7 +282,7 @@ TEST_F(KorvexTest, SerialisedMessageFollowsLaterChanges) {
        112237,
        {}},
   };
-  for (const Step &step : vecSteps) {
+  for (const Step& step : vecSteps) {
     SCOPED_TRACE(step.pName);
     step.change();
     const std::string strNow = Serialised(message.get());
@@ -307,7 +304,7 @@ TEST_F(KorvexTest, NextPackReleasesTheBufferThePreviousOneLeft) {
   EXPECT_EQ(packer->GetPackSize(), 0);
 
   PackRecord(packer.get(), kInvestor, 4);
-  void *pFirst = packer->GetPackBuf();
+  void* pFirst = packer->GetPackBuf();
   ASSERT_EQ(packer->OpenPack(), KORVEX_OK);
   EXPECT_EQ(packer->GetPackBuf(), nullptr);
   EXPECT_EQ(packer->GetPackSize(), 0);
@@ -332,9 +329,9 @@ TEST_F(KorvexTest, NextPackReleasesTheBufferThePreviousOneLeft) {
 // Reference counting
 
 template <class T>
-void CheckCounting(T *(TAVRINK_CALL *pCreate)(int), int iVersion) {
+void CheckCounting(T*(TAVRINK_CALL* pCreate)(int), int iVersion) {
   const int iLiveBefore = KorvexLiveObjects();
-  T *pObject = pCreate(iVersion);
+  T* pObject = pCreate(iVersion);
   ASSERT_NE(pObject, nullptr);
   EXPECT_EQ(KorvexLiveObjects(), iLiveBefore + 1);
 
@@ -397,7 +394,7 @@ TEST_F(KorvexTest, EachFaultBreaksItsOwnOperationOnly) {
        false},
       {KORVEX_FAULT_NO_FIELD, false, false, false, false, false, false, true},
   };
-  for (const Case &c : vecCases) {
+  for (const Case& c : vecCases) {
     SCOPED_TRACE("fault " + std::to_string(c.iFault));
     KorvexSetFault(KORVEX_FAULT_NONE);
     const int iLiveBefore = KorvexLiveObjects();
@@ -419,7 +416,7 @@ TEST_F(KorvexTest, EachFaultBreaksItsOwnOperationOnly) {
       EXPECT_EQ(packer->GetPackBuf() == nullptr, c.bNoPackBuffer);
 
       int iLength = -1;
-      void *pBuffer = message->GetESBBuffer(&iLength);
+      void* pBuffer = message->GetESBBuffer(&iLength);
       EXPECT_EQ(iLength, c.bMessageLengthZero ? 0 : 164);
       EXPECT_EQ(pBuffer == nullptr, c.bNoMessageBuffer);
       EXPECT_EQ(message->GetFieldByTag(8) == nullptr, c.bNoField);
@@ -444,14 +441,15 @@ TEST_F(KorvexTest, PackBufferNeverLeaksUnderPackFaults) {
     SCOPED_TRACE("fault " + std::to_string(iFault));
     KorvexSetFault(KORVEX_FAULT_NONE);
     const int iLiveBefore = KorvexLiveObjects();
-    IF2PackerV2 *pPacker = NewPacker(33);
+    IF2PackerV2* pPacker = NewPacker(33);
     ASSERT_NE(pPacker, nullptr);
     pPacker->AddReference();
     PackRecord(pPacker, kInvestor, 4);
     KorvexSetFault(iFault);
-    void *pBuffer = pPacker->GetPackBuf();
-    if (pBuffer != nullptr)
+    void* pBuffer = pPacker->GetPackBuf();
+    if (pBuffer != nullptr) {
       EXPECT_EQ(pPacker->FreePackBuf(pBuffer), KORVEX_OK);
+    }
     EXPECT_EQ(pPacker->ReleaseReference(), 0);
     EXPECT_EQ(KorvexLiveObjects(), iLiveBefore);
   }
@@ -463,27 +461,27 @@ TEST_F(KorvexTest, PackBufferNeverLeaksUnderPackFaults) {
 TEST_F(KorvexTest, PackerRefusesCallsOutOfOrderAndBadArguments) {
   static char szForeign[16];
   struct Case {
-    const char *pName;
-    std::function<int(IF2PackerV2 *)> call; // set-up, then the call checked
+    const char* pName;
+    std::function<int(IF2PackerV2*)> call;  // set-up, then the call checked
     int iResult;
   };
   const std::vector<Case> vecCases = {
-      {"value before open", [](IF2PackerV2 *p) { return p->PutString("v"); },
+      {"value before open", [](IF2PackerV2* p) { return p->PutString("v"); },
        KORVEX_ERR_ORDER},
       {"declaration before open",
-       [](IF2PackerV2 *p) { return p->DeclareField("f", 'S', 255, 4); },
+       [](IF2PackerV2* p) { return p->DeclareField("f", 'S', 255, 4); },
        KORVEX_ERR_ORDER},
-      {"close before open", [](IF2PackerV2 *p) { return p->ClosePack(); },
+      {"close before open", [](IF2PackerV2* p) { return p->ClosePack(); },
        KORVEX_ERR_ORDER},
       {"close twice",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          p->ClosePack();
          return p->ClosePack();
        },
        KORVEX_ERR_ORDER},
       {"value after close",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          p->DeclareField("f", 'S', 255, 4);
          p->ClosePack();
@@ -491,7 +489,7 @@ TEST_F(KorvexTest, PackerRefusesCallsOutOfOrderAndBadArguments) {
        },
        KORVEX_ERR_ORDER},
       {"declaration after a value",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          p->DeclareField("f", 'S', 255, 4);
          p->PutString("v");
@@ -499,7 +497,7 @@ TEST_F(KorvexTest, PackerRefusesCallsOutOfOrderAndBadArguments) {
        },
        KORVEX_ERR_ORDER},
       {"more values than fields",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          p->DeclareField("f", 'S', 255, 4);
          p->PutString("v");
@@ -507,56 +505,56 @@ TEST_F(KorvexTest, PackerRefusesCallsOutOfOrderAndBadArguments) {
        },
        KORVEX_ERR_NO_FIELD},
       {"value without any field",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          return p->PutString("v");
        },
        KORVEX_ERR_NO_FIELD},
       {"null name",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          return p->DeclareField(nullptr, 'S', 255, 4);
        },
        KORVEX_ERR_ARGUMENT},
       {"empty name",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          return p->DeclareField("", 'S', 255, 4);
        },
        KORVEX_ERR_ARGUMENT},
       {"name of 256 bytes",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          return p->DeclareField(std::string(256, 'n').c_str(), 'S', 255, 4);
        },
        KORVEX_ERR_ARGUMENT},
       {"null value",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          p->DeclareField("f", 'S', 255, 4);
          return p->PutString(nullptr);
        },
        KORVEX_ERR_ARGUMENT},
-      {"free null", [](IF2PackerV2 *p) { return p->FreePackBuf(nullptr); },
+      {"free null", [](IF2PackerV2* p) { return p->FreePackBuf(nullptr); },
        KORVEX_ERR_ARGUMENT},
       {"free a buffer not the packer's",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          p->ClosePack();
          return p->FreePackBuf(szForeign);
        },
        KORVEX_ERR_ARGUMENT},
       {"free twice",
-       [](IF2PackerV2 *p) {
+       [](IF2PackerV2* p) {
          p->OpenPack();
          p->ClosePack();
-         void *pBuffer = p->GetPackBuf();
+         void* pBuffer = p->GetPackBuf();
          p->FreePackBuf(pBuffer);
          return p->FreePackBuf(pBuffer);
        },
        KORVEX_ERR_ARGUMENT},
   };
-  for (const Case &c : vecCases) {
+  for (const Case& c : vecCases) {
     SCOPED_TRACE(c.pName);
     Ref<IF2PackerV2> packer(NewPacker(33));
     EXPECT_EQ(c.call(packer.get()), c.iResult);
@@ -580,7 +578,7 @@ TEST_F(KorvexTest, MessageRefusesCallsOutOfOrderAndBadArguments) {
 
   ASSERT_EQ(message->BeginMessage(0, 112236), KORVEX_OK);
   EXPECT_EQ(message->GetESBBuffer(nullptr), nullptr);
-  ESBMessageField *pField = message->GetFieldByTag(3);
+  ESBMessageField* pField = message->GetFieldByTag(3);
   ASSERT_NE(pField, nullptr);
   ASSERT_EQ(pField->PutBytes("keep", 4), KORVEX_OK);
   EXPECT_EQ(pField->PutBytes("abc", -1), KORVEX_ERR_ARGUMENT);
@@ -638,10 +636,10 @@ std::string U16(unsigned v) { return std::string{char(v), char(v >> 8)}; }
 std::string U32(unsigned v) {
   return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
 }
-std::string RawMessage(const std::vector<std::pair<int, std::string>> &tags) {
+std::string RawMessage(const std::vector<std::pair<int, std::string>>& tags) {
   std::string s = "KXMG" + U16(1) + U16(static_cast<unsigned>(tags.size())) +
                   U32(0) + U32(112237);
-  for (const auto &tag : tags) {
+  for (const auto& tag : tags) {
     s += U32(static_cast<unsigned>(tag.first)) +
          U32(static_cast<unsigned>(tag.second.size())) + tag.second;
   }
@@ -650,17 +648,17 @@ std::string RawMessage(const std::vector<std::pair<int, std::string>> &tags) {
 
 TEST_F(KorvexTest, DecoderRefusesMalformedBuffers) {
   const std::string strValid = ReadHexFixture("investor_112237.hex");
-  const size_t kPack = 24;            // the pack's offset in the message
-  const size_t kValues = kPack + 109; // its first value length
-  auto Set = [&](size_t nOffset, const std::string &strBytes) {
+  const size_t kPack = 24;             // the pack's offset in the message
+  const size_t kValues = kPack + 109;  // its first value length
+  auto Set = [&](size_t nOffset, const std::string& strBytes) {
     std::string s = strValid;
     s.replace(nOffset, strBytes.size(), strBytes);
     return s;
   };
   struct Case {
-    const char *pName;
+    const char* pName;
     std::string strBytes;
-    const char *pReason; // a piece of the reason given
+    const char* pReason;  // a piece of the reason given
   };
   const std::vector<Case> vecCases = {
       {"wrong magic", Set(0, "KXPK"), "magic"},
@@ -683,7 +681,7 @@ TEST_F(KorvexTest, DecoderRefusesMalformedBuffers) {
       {"tag twice", RawMessage({{5, "a"}, {5, "b"}}), "tag 5 appears"},
       {"empty tag 8", RawMessage({{8, ""}}), "pack under tag 8"},
   };
-  for (const Case &c : vecCases) {
+  for (const Case& c : vecCases) {
     SCOPED_TRACE(c.pName);
     korvex::DecodedMessage decoded;
     std::string strError;
@@ -719,4 +717,4 @@ TEST_F(KorvexTest, DecoderTakesAMessageWithoutAPack) {
   EXPECT_FALSE(decoded.bHasPack);
 }
 
-} // namespace
+}  // namespace
