@@ -1,14 +1,252 @@
-// PLACEHOLDER until the roster feed lands: compiles the coordinator only.
 #include "roster_feed/deal_jyxx.h"
 
+#include <cstdio>
 #include <cstring>
+#include <new>
 
-CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char*)
-    : m_nLineCount(0), m_nSendPos(0), m_IF2PackerV2(nullptr),
-      m_pESBMessge(nullptr), m_nColumnCount(3), m_pConfig(pConfig) {
+#include "common/date_template.h"
+#include "common/gbk_text.h"
+#include "platform/platform.h"
+#include "plugin/log_channel.h"
+#include "plugin/module_state.h"
+
+namespace {
+
+const int kInvestorColumns = 4;
+const int kTraderColumns = 3;
+const int kInvestorFunctionNo = 112237;
+const int kTraderFunctionNo = 112238;
+const int kPackTag = 8;
+// The longest field GetPart hands on; wider than every value field.
+const size_t kMaxPart = 511;
+
+struct PackedField {
+  const char* pName;
+  const char* pValue;
+};
+
+}  // namespace
+
+CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char* pKey)
+    : m_nLineCount(0),
+      m_nSendPos(0),
+      m_IF2PackerV2(nullptr),
+      m_pESBMessge(nullptr),
+      m_nColumnCount(kTraderColumns),
+      m_pConfig(nullptr) {
   memset(m_szFilePath, 0, sizeof(m_szFilePath));
+  memset(&m_stInvestor, 0, sizeof(m_stInvestor));
+  memset(&m_stTrader, 0, sizeof(m_stTrader));
+  if (pConfig != nullptr && pKey != nullptr) {
+    m_pConfig = pConfig;
+    const char* pPath = pConfig->GetConfigString("qarn", pKey, "");
+    if (pPath != nullptr)
+      memcpy(m_szFilePath, pPath, strnlen(pPath, sizeof(m_szFilePath) - 1));
+  }
+  if (pKey != nullptr && strstr(pKey, "investor") != nullptr)
+    m_nColumnCount = kInvestorColumns;
 }
-CDealJyxx::~CDealJyxx() {}
-int CDealJyxx::Init() { return 0; }
-int CDealJyxx::LoadFromFile() { return -2; }
-int CDealJyxx::SendStep() { return 1; }
+
+CDealJyxx::~CDealJyxx() {
+  m_vecLines.Clear();
+  m_nLineCount = 0;
+  if (m_IF2PackerV2 != nullptr) {
+    void* pBuf = m_IF2PackerV2->GetPackBuf();
+    if (pBuf != nullptr) m_IF2PackerV2->FreePackBuf(pBuf);
+    m_IF2PackerV2->ReleaseReference();
+    m_IF2PackerV2 = nullptr;
+  }
+  if (m_pESBMessge != nullptr) {
+    m_pESBMessge->ReleaseReference();
+    m_pESBMessge = nullptr;
+  }
+}
+
+int CDealJyxx::Init() {
+  if (m_IF2PackerV2 == nullptr) {
+    IF2PackerV2* pPacker = NewPacker(33);
+    if (pPacker == nullptr) {
+      TVK_LOG(LOG_FAIL, "[DealJyxx::Init] 创建打包器失败!");
+      return -1;
+    }
+    pPacker->AddReference();
+    m_IF2PackerV2 = pPacker;
+  }
+  if (m_pESBMessge == nullptr) {
+    ESBMessage* pMessage = NewESBMessage(0);
+    if (pMessage == nullptr) {
+      TVK_LOG(LOG_FAIL, "[DealJyxx::Init] 创建ESB包失败!");
+      return -2;
+    }
+    pMessage->AddReference();
+    m_pESBMessge = pMessage;
+  }
+  if (m_szFilePath[0] == 0) {
+    TVK_LOG(LOG_NOTICE, "[DealJyxx::Init] 文件不存在!");
+    return 0;
+  }
+  // Resolved once: the replacements leave no template behind, so the
+  // start-up day's name is kept on every later day.
+  if (ReplaceFileNameDate(m_szFilePath) != 0) {
+    TVK_LOG(LOG_FAIL,
+            "[DealJyxx::Init]格式化" << m_szFilePath << "文件失败,请检查!");
+    return -3;
+  }
+  if (!PlatformPathExists(m_szFilePath)) {
+    TVK_LOG(LOG_WARN, "[DealJyxx::Init]当前路径下" << m_szFilePath
+                                                   << "文件不存在,请检查!");
+    return -4;
+  }
+  return 0;
+}
+
+int CDealJyxx::LoadFromFile() {
+  if (m_szFilePath[0] == 0) {
+    TVK_LOG(LOG_NOTICE, "[DealJyxx::LoadFromFile] 文件没有配置!");
+    return -3;
+  }
+  FILE* pFile = PlatformOpenBinary(m_szFilePath);
+  if (pFile == nullptr) {
+    TVK_LOG(LOG_FAIL, "打开文件: " << m_szFilePath << ", 错误!该文件不存在!");
+    return -2;
+  }
+  // Read aside and swap in only when the whole file was read.
+  CRosterLines lines;
+  const int iRead = lines.ReadFrom(pFile);
+  fclose(pFile);
+  if (iRead == ROSTER_READ_ERROR) {
+    TVK_LOG(LOG_FAIL, "[DealJyxx::LoadFromFile] 读取文件"
+                          << m_szFilePath << "出错,保留原有数据!");
+    return -4;
+  }
+  if (iRead != ROSTER_READ_OK) {
+    TVK_LOG(LOG_FAIL, "[DealJyxx::LoadFromFile] 文件"
+                          << m_szFilePath << "过大,内存不足,保留原有数据!");
+    return -5;
+  }
+  m_vecLines.Swap(lines);
+  m_nLineCount = m_vecLines.Count();
+  return 0;
+}
+
+int CDealJyxx::SendStep() {
+  if (m_vecLines.Empty()) {
+    TVK_LOG(LOG_WARN, "债券市场交易文件解析失败,文件为空!");
+    return 1;
+  }
+  if (m_nSendPos >= m_nLineCount) {
+    m_nSendPos = 0;
+    return 1;
+  }
+  const std::string strLine = m_vecLines.Line(m_nSendPos);
+  for (int k = 1; k <= m_nColumnCount; ++k)
+    m_strPart[k] = GetPart(strLine, "\t", k);
+  SendInfo();
+  // The next record's values start empty, with nothing of this one behind.
+  if (m_nColumnCount == kInvestorColumns)
+    memset(&m_stInvestor, 0, sizeof(m_stInvestor));
+  else
+    memset(&m_stTrader, 0, sizeof(m_stTrader));
+  ++m_nSendPos;
+  return 0;
+}
+
+void CDealJyxx::SendInfo() {
+  if (m_IF2PackerV2 == nullptr || m_pESBMessge == nullptr) {
+    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] 入参为空!");
+    return;
+  }
+  int iFunctionNo;
+  PackedField fields[kInvestorColumns];
+  int nFields;
+  if (m_nColumnCount == kInvestorColumns) {
+    BondInvestorInfo& st = m_stInvestor;
+    Trim(m_strPart[1].c_str(), st.szInvestorID, sizeof(st.szInvestorID));
+    Trim(m_strPart[2].c_str(), st.szAgencyNo, sizeof(st.szAgencyNo));
+    Trim(m_strPart[3].c_str(), st.szInvestorName, sizeof(st.szInvestorName));
+    Trim(m_strPart[4].c_str(), st.szInvestorType, sizeof(st.szInvestorType));
+    fields[0] = {"bond_investor_id", st.szInvestorID};
+    fields[1] = {"bond_investor_type", st.szInvestorType};
+    fields[2] = {"bond_investor_name", st.szInvestorName};
+    fields[3] = {"agency_no", st.szAgencyNo};
+    nFields = 4;
+    iFunctionNo = kInvestorFunctionNo;
+  } else {
+    BondTraderInfo& st = m_stTrader;
+    Trim(m_strPart[1].c_str(), st.szTraderID, sizeof(st.szTraderID));
+    Trim(m_strPart[2].c_str(), st.szTraderName, sizeof(st.szTraderName));
+    Trim(m_strPart[3].c_str(), st.szAgencyNo, sizeof(st.szAgencyNo));
+    fields[0] = {"agency_no", st.szAgencyNo};
+    fields[1] = {"trader_id", st.szTraderID};
+    fields[2] = {"trader_name", st.szTraderName};
+    nFields = 3;
+    iFunctionNo = kTraderFunctionNo;
+  }
+
+  IF2PackerV2* pPacker = m_IF2PackerV2;
+  pPacker->OpenPack();
+  for (int i = 0; i < nFields; ++i)
+    pPacker->DeclareField(fields[i].pName, 'S', 255, 4);
+  for (int i = 0; i < nFields; ++i) pPacker->PutString(fields[i].pValue);
+  pPacker->ClosePack();
+  const int nPackSize = pPacker->GetPackSize();
+  void* pPackBuf = pPacker->GetPackBuf();
+  if (nPackSize <= 0 || pPackBuf == nullptr) {
+    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] pack数据为空!");
+    return;
+  }
+
+  m_pESBMessge->BeginMessage(0, iFunctionNo);
+  ESBMessageField* pField = m_pESBMessge->GetFieldByTag(kPackTag);
+  if (pField == nullptr) {
+    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] ESBMsg数据为空!");
+    return;
+  }
+  pField->PutBytes(pPackBuf, nPackSize);
+  int nLength = 0;
+  void* pMessage = m_pESBMessge->GetESBBuffer(&nLength);
+  if (nLength <= 0 || pMessage == nullptr) {
+    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] ESBMsg数据为空!");
+    return;
+  }
+  if (SendToHost(pMessage, nLength) == SEND_NO_CALLBACK)
+    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] 发送回调为空!");
+}
+
+std::string CDealJyxx::GetPart(std::string strLine, const char* pSep, int n) {
+  // An empty separator separates nothing; it is as good as none.
+  if (pSep == nullptr || pSep[0] == 0) {
+    TVK_LOG(LOG_FAIL, "[DealJyxx::GetPart] 入参为空!");
+    return std::string();
+  }
+  if (n <= 0) return std::string();
+  // With a separator behind the last field too, every field ends at one.
+  strLine += pSep;
+  const size_t nSep = strlen(pSep);
+  size_t nStart = 0;
+  for (int k = 1; k < n; ++k) {
+    const size_t nPos = strLine.find(pSep, nStart);
+    if (nPos == std::string::npos) return std::string();
+    nStart = nPos + nSep;
+  }
+  const size_t nEnd = strLine.find(pSep, nStart);
+  if (nEnd == std::string::npos) return std::string();  // fewer than n fields
+  // Separators are ASCII and never the trail byte of a double-byte
+  // character, so the field's first byte begins a character.
+  const size_t nLen =
+      GbkFitLength(strLine.data() + nStart, nEnd - nStart, kMaxPart);
+  return strLine.substr(nStart, nLen);
+}
+
+void CDealJyxx::Trim(const char* pSrc, char* pDst, size_t nDstSize) {
+  if (pSrc == nullptr || pDst == nullptr) {
+    TVK_LOG(LOG_FAIL, "[DealJyxx::Trim] 入参为空!");
+    return;
+  }
+  size_t nFirst = 0;
+  size_t nLast = strlen(pSrc);
+  while (nFirst < nLast && pSrc[nFirst] == ' ') ++nFirst;
+  while (nLast > nFirst && pSrc[nLast - 1] == ' ') --nLast;
+  if (nFirst == nLast) return;
+  GbkCopyToField(pSrc + nFirst, nLast - nFirst, pDst, nDstSize);
+}

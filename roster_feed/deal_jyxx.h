@@ -3,30 +3,49 @@
 #ifndef TAVRINK_ROSTER_FEED_DEAL_JYXX_H_
 #define TAVRINK_ROSTER_FEED_DEAL_JYXX_H_
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "common/messaging.h"
 #include "plugin/host_api.h"
 #include "roster_feed/bond_roster_info.h"
+#include "roster_feed/roster_lines.h"
 
 class CDealJyxx {
  public:
   // pKey is the configuration key of the file; one that contains
-  // "investor" makes an investor feed, any other a trader feed.
+  // "investor" makes an investor feed, any other a trader feed. The path
+  // is read from section "qarn" under pKey, at most 1023 bytes of it.
   CDealJyxx(IHostConfig* pConfig, const char* pKey);
+  // Frees the packer's last buffer and releases the packer and the bus
+  // message.
   virtual ~CDealJyxx();
 
+  // Creates the packer and the bus message when missing, resolves the date
+  // templates of the path and checks that something of that name exists.
   // 0 ready (also without a path); -1 no packer, -2 no bus message, -3 date
   // templates not resolved, -4 no such file.
   int Init();
-  // 0 loaded, -2 file not opened, -3 no path configured.
+  // Reads the whole file anew. 0 loaded; -2 file not opened, -3 no path
+  // configured, -4 read error, -5 not enough memory. On any failure the
+  // lines of the last good load stay, so a partly read file never replaces
+  // them. The send position is kept either way.
   int LoadFromFile();
-  // One timer step: 0 when a line was taken, 1 when none is left.
+  // One timer step: 0 when a line was taken (sent or not), 1 when none is
+  // left (the position then goes back to the first line).
   int SendStep();
+  // Packs the fields of the line being sent and hands the message to the
+  // host; failures are logged only.
   void SendInfo();
+  // Field n (from 1) of strLine split at pSep, at most 511 bytes of it and
+  // never half of a double-byte character; empty when there is no such
+  // field.
   std::string GetPart(std::string strLine, const char* pSep, int n);
-  void Trim(const char* pSrc, char* pDst);
+  // Copies pSrc without its leading and trailing spaces (0x20 only) into
+  // the field pDst of nDstSize bytes, cut to nDstSize - 1 bytes without
+  // leaving half of a double-byte character, and zero-terminated. An empty
+  // or all-space source copies nothing.
+  void Trim(const char* pSrc, char* pDst, size_t nDstSize);
 
  private:
   CDealJyxx(const CDealJyxx&) = delete;
@@ -37,7 +56,8 @@ class CDealJyxx {
   BondTraderInfo m_stTrader;
   int m_nLineCount;
   int m_nSendPos;
-  std::vector<std::string> m_vecLines;
+  // The file's non-empty lines in file order, line ends removed.
+  CRosterLines m_vecLines;
   IF2PackerV2* m_IF2PackerV2;
   ESBMessage* m_pESBMessge;
   std::string m_strPart[5];
