@@ -53,7 +53,7 @@ FILE* PlatformOpenBinary(const char* pPath);
 // into pDst only when both fit into nDstCapacity bytes and the UTF-16 text
 // fits its buffer; otherwise pDst[0] becomes 0 (when nDstCapacity > 0).
 // Returns the number of bytes written without the terminator, or -1 when the
-// text did not fit.
+// text did not fit or pSrc or pDst is null.
 int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
                        size_t nWideCapacity);
 

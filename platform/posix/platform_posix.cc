@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/gbk_encode.h"
 #include "platform/utf8_decode.h"
 
 namespace {
@@ -16,36 +17,10 @@ PlatformTime g_stTestDate;
 bool g_bTestDate = false;
 std::string g_strModuleError;
 
-// One converter per direction, opened on first use and kept for the life of
+// The GBK to UTF-8 converter, opened on first use and kept for the life of
 // the process (the module runs on one thread at a time).
 iconv_t OpenConverter(const char* pTo, const char* pFrom) {
   return iconv_open(pTo, pFrom);
-}
-
-// Encodes one code point in GBK; returns the byte count (1 or 2), or 0 when
-// GBK has no such character.
-size_t EncodeGbk(uint32_t cp, char* pOut) {
-  if (cp < 0x80) {
-    pOut[0] = static_cast<char>(cp);
-    return 1;
-  }
-  static iconv_t cd = OpenConverter("GBK", "UTF-32LE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-  unsigned char in[4] = {static_cast<unsigned char>(cp & 0xFF),
-                         static_cast<unsigned char>((cp >> 8) & 0xFF),
-                         static_cast<unsigned char>((cp >> 16) & 0xFF),
-                         static_cast<unsigned char>((cp >> 24) & 0xFF)};
-  char* pIn = reinterpret_cast<char*>(in);
-  size_t nIn = sizeof(in);
-  char out[8];
-  char* pO = out;
-  size_t nOut = sizeof(out);
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &pIn, &nIn, &pO, &nOut) == static_cast<size_t>(-1)) return 0;
-  const size_t n = sizeof(out) - nOut;
-  if (n == 0 || n > 2) return 0;  // GBK characters are one or two bytes
-  memcpy(pOut, out, n);
-  return n;
 }
 
 }  // namespace
@@ -87,13 +62,16 @@ FILE* PlatformOpenBinary(const char* pPath) { return fopen(pPath, "rb"); }
 
 int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
                        size_t nWideCapacity) {
-  if (nDstCapacity > 0) pDst[0] = 0;
+  if (pDst == nullptr || nDstCapacity == 0) return -1;
+  pDst[0] = 0;
+  if (pSrc == nullptr) return -1;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pSrc);
   const size_t n = strlen(pSrc);
-  size_t nWide = 0;  // UTF-16 units the Windows path would hold
+  // The terminator travels with the text in both conversions: room is kept
+  // for it in the UTF-16 buffer and in pDst.
+  size_t nWide = 1;
   size_t nOut = 0;
   size_t i = 0;
-  std::string strOut;
   while (i < n) {
     uint32_t cp;
     i += DecodeUtf8(p + i, n - i, &cp);
@@ -104,12 +82,13 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
       gbk[0] = '?';
       nGbk = 1;
     }
-    strOut.append(gbk, nGbk);
+    if (nWide > nWideCapacity || nOut + nGbk + 1 > nDstCapacity) {
+      memset(pDst, 0, nOut);  // nothing of a text that does not fit stays
+      return -1;
+    }
+    memcpy(pDst + nOut, gbk, nGbk);
     nOut += nGbk;
   }
-  // The terminator travels with the text in both conversions.
-  if (nWide + 1 > nWideCapacity || nOut + 1 > nDstCapacity) return -1;
-  memcpy(pDst, strOut.data(), nOut);
   pDst[nOut] = 0;
   return static_cast<int>(nOut);
 }
