@@ -44,6 +44,10 @@ bool PlatformPathExists(const char* pPath);
 // when it cannot be opened. Close with fclose.
 FILE* PlatformOpenBinary(const char* pPath);
 
+// True when pStream is an interactive terminal (isatty / _isatty). Lets the
+// host program show a live status line only where a person watches.
+bool PlatformIsTerminal(FILE* pStream);
+
 // ---- Code pages ---------------------------------------------------------
 
 // Converts the zero-terminated UTF-8 text pSrc to the host's ANSI code page

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <iconv.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
@@ -59,6 +60,10 @@ bool PlatformPathExists(const char* pPath) {
 }
 
 FILE* PlatformOpenBinary(const char* pPath) { return fopen(pPath, "rb"); }
+
+bool PlatformIsTerminal(FILE* pStream) {
+  return pStream != nullptr && isatty(fileno(pStream)) == 1;
+}
 
 int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
                        size_t nWideCapacity) {
