@@ -4,7 +4,6 @@
 // anything that is not a well-formed buffer.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
