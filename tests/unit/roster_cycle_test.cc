@@ -1,0 +1,168 @@
+// Both roster feeds under the coordinator: created for their keys, loaded by
+// the daily refresh and stepped investors first, traders second, one record
+// per timer call, pass after pass.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "coordinator/work_class.h"
+#include "stand_ins/korvex/decoder.h"
+#include "tests/support/module_fixture.h"
+
+namespace {
+
+using tavrink_test::ModuleTest;
+using tavrink_test::Recorder;
+using tavrink_test::WriteFile;
+
+const int kInvestorFn = 112237;
+const int kTraderFn = 112238;
+
+std::string Fixture(const std::string& name) {
+  return std::string(TAVRINK_FIXTURES) + "/roster/" + name;
+}
+
+// What one timer call gave: its result and the records it sent, each as
+// function number and first identifier ("I0001" for investors, "T001" for
+// traders).
+struct Call {
+  int iResult;
+  std::vector<std::pair<int, std::string>> vecSent;
+  bool operator==(const Call& o) const {
+    return iResult == o.iResult && vecSent == o.vecSent;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Call& c) {
+  os << "{" << c.iResult;
+  for (const auto& s : c.vecSent) os << ", " << s.first << ":" << s.second;
+  return os << "}";
+}
+
+class RosterCycleTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    m_dir = tavrink_test::MakeTempDir("roster_cycle");
+    HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+    ModuleTest::TearDown();
+  }
+
+  std::string Path(const std::string& name) { return m_dir + "/" + name; }
+
+  // One timer call of w.
+  Call Tick(CWORKCLASS& w) {
+    Recorder::Sent().clear();
+    Call call{w.WorkTimeCall(), {}};
+    for (const auto& sent : Recorder::Sent()) {
+      korvex::DecodedMessage msg;
+      std::string err;
+      EXPECT_TRUE(korvex::DecodeMessage(sent.strBytes.data(),
+                                        sent.strBytes.size(), &msg, &err))
+          << err;
+      // The identifier: first packed field for investors, second for
+      // traders (whose pack opens with the agency number).
+      const size_t iId = msg.iFunctionNo == kTraderFn ? 1 : 0;
+      call.vecSent.emplace_back(msg.iFunctionNo,
+                                msg.stPack.vecFields.size() > iId
+                                    ? msg.stPack.vecFields[iId].strValue
+                                    : "?");
+    }
+    return call;
+  }
+  std::vector<Call> Ticks(CWORKCLASS& w, int n) {
+    std::vector<Call> calls;
+    for (int i = 0; i < n; ++i) calls.push_back(Tick(w));
+    return calls;
+  }
+
+  std::string m_dir;
+};
+
+Call Sends(int iFn, const std::string& id) { return Call{0, {{iFn, id}}}; }
+Call Through() { return Call{1, {}}; }
+
+TEST_F(RosterCycleTest, InvestorsThenTradersPassAfterPass) {
+  HostConfig().Set("qarn", "bondinvestorinfo", Fixture("investors_lf.tsv"));
+  HostConfig().Set("qarn", "bondtradeinfo", Fixture("traders.tsv"));
+  CWORKCLASS w;
+  ASSERT_EQ(0, w.InitWork(&HostConfig()));
+  Recorder::Logs().clear();
+
+  // Eight investor lines, one per call; the call that finds them used up
+  // sends the first trader; the call after the last trader ends the pass.
+  const std::vector<Call> pass = {
+      Sends(kInvestorFn, "投资者编号"), Sends(kInvestorFn, "I0001"),
+      Sends(kInvestorFn, "I0002"),      Sends(kInvestorFn, ""),
+      Sends(kInvestorFn, "I0003"),      Sends(kInvestorFn, "I0004"),
+      Sends(kInvestorFn, ""),           Sends(kInvestorFn, "X"),
+      Sends(kTraderFn, "T001"),         Sends(kTraderFn, "T002"),
+      Sends(kTraderFn, "T003"),         Through()};
+  EXPECT_EQ(pass, Ticks(w, 12));
+  EXPECT_EQ(2, g_iSendStage);
+  EXPECT_EQ(pass, Ticks(w, 12)) << "second pass";
+  // The files were read once: nothing logged, no reload.
+  EXPECT_TRUE(Recorder::Logs().empty());
+}
+
+TEST_F(RosterCycleTest, InvestorFileMissingAtStartUpJoinsWhenItAppears) {
+  HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
+  HostConfig().Set("qarn", "bondtradeinfo", Fixture("traders.tsv"));
+  CWORKCLASS w;
+  ASSERT_EQ(0, w.InitWork(&HostConfig()));
+  const std::vector<std::string> texts = Recorder::LogTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ("[CDealJyxx::Init] 交易主体初始化失败,返回码-4.", texts.back());
+  Recorder::Logs().clear();
+
+  // Traders go out alone while the investor load fails at every call.
+  EXPECT_EQ(
+      (std::vector<Call>{Sends(kTraderFn, "T001"), Sends(kTraderFn, "T002"),
+                         Sends(kTraderFn, "T003"), Through()}),
+      Ticks(w, 4));
+  EXPECT_EQ(std::vector<std::string>(
+                4, "打开文件: " + Path("i.tsv") + ", 错误!该文件不存在!"),
+            Recorder::LogTexts());
+
+  WriteFile(Path("i.tsv"), "I9\tA9\tLate\t01\n");
+  EXPECT_EQ(
+      (std::vector<Call>{Sends(kInvestorFn, "I9"), Sends(kTraderFn, "T001")}),
+      Ticks(w, 2));
+}
+
+TEST_F(RosterCycleTest, NewDayReloadsAndAFeedWhoseFileIsGoneSitsOut) {
+  WriteFile(Path("i.tsv"), "I1\tA\tn\t01\n");
+  WriteFile(Path("t.tsv"), "T1\tn\tA\n");
+  HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
+  HostConfig().Set("qarn", "bondtradeinfo", Path("t.tsv"));
+  CWORKCLASS w;
+  ASSERT_EQ(0, w.InitWork(&HostConfig()));
+  const std::vector<Call> day1 = {Sends(kInvestorFn, "I1"),
+                                  Sends(kTraderFn, "T1"), Through()};
+  EXPECT_EQ(day1, Ticks(w, 3));
+
+  // Same day: changed files are not read again.
+  WriteFile(Path("i.tsv"), "I2\tA\tn\t01\nI3\tA\tn\t01\n");
+  std::filesystem::remove(Path("t.tsv"));
+  EXPECT_EQ(day1, Ticks(w, 3));
+
+  // Next day: investors reloaded; traders fail to load and do not step.
+  PlatformSetTestDate(2020, 11, 6);
+  EXPECT_EQ((std::vector<Call>{Sends(kInvestorFn, "I2"),
+                               Sends(kInvestorFn, "I3"), Through()}),
+            Ticks(w, 3));
+  // The trader file comes back: loaded at the next call, in its turn.
+  WriteFile(Path("t.tsv"), "T2\tn\tA\n");
+  EXPECT_EQ(
+      (std::vector<Call>{Sends(kInvestorFn, "I2"), Sends(kInvestorFn, "I3"),
+                         Sends(kTraderFn, "T2"), Through()}),
+      Ticks(w, 4));
+}
+
+}  // namespace
