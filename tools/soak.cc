@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   if (dir.empty()) dir = tavrink_test::MakeTempDir("soak");
 
   tavrink_test::FakeConfig config;
+  config.bRecordLookups = false;
   config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
   config.Set("qarn", "bondinvestorinfo", dir + "/i.tsv");
   config.Set("qarn", "bondtradeinfo", dir + "/t.tsv");

@@ -32,7 +32,7 @@ void FakeConfig::Clear() {
 
 const char* FakeConfig::GetConfigString(const char* section, const char* key,
                                         const char* defaultValue) {
-  vecLookups.push_back(std::string(section) + "/" + key);
+  if (bRecordLookups) vecLookups.push_back(std::string(section) + "/" + key);
   auto it = m_mapValues.find({section, key});
   if (it == m_mapValues.end()) return defaultValue;
   return it->second.bNull ? nullptr : it->second.strValue.c_str();
@@ -40,7 +40,7 @@ const char* FakeConfig::GetConfigString(const char* section, const char* key,
 
 int FakeConfig::GetConfigInt(const char* section, const char* key,
                              int defaultValue) {
-  vecLookups.push_back(std::string(section) + "/" + key);
+  if (bRecordLookups) vecLookups.push_back(std::string(section) + "/" + key);
   auto it = m_mapValues.find({section, key});
   if (it == m_mapValues.end() || it->second.bNull) return defaultValue;
   return std::stoi(it->second.strValue);

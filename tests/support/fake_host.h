@@ -30,8 +30,10 @@ class FakeConfig : public IHostConfig {
   int TAVRINK_METHOD GetConfigInt(const char* section, const char* key,
                                   int defaultValue) override;
 
-  // Every lookup made, as "section/key", in order.
+  // Every lookup made, as "section/key", in order, while bRecordLookups is
+  // set (long runs turn it off, or the record grows without bound).
   std::vector<std::string> vecLookups;
+  bool bRecordLookups = true;
 
  private:
   struct Value {
