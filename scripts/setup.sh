@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml-dev
   libcli11-dev nlohmann-json3-dev libinih-dev
-  clang-format
+  clang-format valgrind
 )
 
 missing=()

@@ -12,3 +12,6 @@ for preset in default debug; do
   cmake --build --preset "${preset}" -j "${JOBS}"
   ctest --preset "${preset}" -j "${JOBS}"
 done
+
+echo "== soak: a million timer calls under ASan and under valgrind"
+bash scripts/soak.sh
