@@ -1,18 +1,131 @@
-// PLACEHOLDER until the member feed lands: compiles the coordinator only.
+// The member feed's life: construction, set-up, destruction, and the two
+// text routines of the member file.
 #include "member_feed/deal_xyhg.h"
 
 #include <cstring>
 
+#include "common/date_template.h"
+#include "common/gbk_text.h"
+#include "platform/platform.h"
+#include "plugin/log_channel.h"
+
+namespace {
+
+// The span of p without leading and trailing spaces; false when p is empty
+// or all spaces. Only the space counts: tabs and other bytes stay.
+bool SpaceTrimmed(const char* p, const char** ppBegin, size_t* pLen) {
+  const char* pBegin = p;
+  while (*pBegin == ' ') ++pBegin;
+  if (*pBegin == 0) return false;
+  const char* pEnd = pBegin + strlen(pBegin);
+  while (pEnd[-1] == ' ') --pEnd;
+  *ppBegin = pBegin;
+  *pLen = static_cast<size_t>(pEnd - pBegin);
+  return true;
+}
+
+}  // namespace
+
 bool MemberKeyLess::operator()(const std::string& a,
                                const std::string& b) const {
-  return a < b;
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  const int iCmp = memcmp(a.data(), b.data(), n);  // unsigned bytes
+  return iCmp != 0 ? iCmp < 0 : a.size() < b.size();
 }
+
 CDealXyhg::CDealXyhg(IHostConfig* pConfig)
-    : m_IF2PackerV2(nullptr), m_pESBMessge(nullptr), m_nSendPos(1),
+    : m_IF2PackerV2(nullptr),
+      m_pESBMessge(nullptr),
+      m_itSend(m_mapMember.end()),
+      m_nSendPos(1),
       m_pConfig(pConfig) {
   memset(m_szFilePath, 0, sizeof(m_szFilePath));
+  if (m_pConfig == nullptr) return;
+  const char* pPath = m_pConfig->GetConfigString("qarn", "bondmbrinfo", "");
+  if (pPath != nullptr) strncpy(m_szFilePath, pPath, sizeof(m_szFilePath) - 1);
 }
-CDealXyhg::~CDealXyhg() {}
-int CDealXyhg::Init() { return 0; }
-int CDealXyhg::PrepareXyhgLend() { return -1; }
-int CDealXyhg::DealTimeCall() { return 1; }
+
+CDealXyhg::~CDealXyhg() {
+  if (m_IF2PackerV2 != nullptr) {
+    void* pBuf = m_IF2PackerV2->GetPackBuf();
+    if (pBuf != nullptr) m_IF2PackerV2->FreePackBuf(pBuf);
+    m_IF2PackerV2->ReleaseReference();
+    m_IF2PackerV2 = nullptr;
+  }
+  if (m_pESBMessge != nullptr) {
+    m_pESBMessge->ReleaseReference();
+    m_pESBMessge = nullptr;
+  }
+  ClearMembers();
+}
+
+void CDealXyhg::ClearMembers() {
+  for (MemberMap::value_type& entry : m_mapMember) delete entry.second;
+  m_mapMember.clear();
+  m_itSend = m_mapMember.end();
+  m_nSendPos = 1;
+}
+
+int CDealXyhg::Init() {
+  if (m_IF2PackerV2 == nullptr) {
+    m_IF2PackerV2 = NewPacker(33);
+    if (m_IF2PackerV2 == nullptr) {
+      TVK_LOG(LOG_FAIL, "[CDealXyhg::Init] 创建打包器失败!");
+      return -1;
+    }
+    m_IF2PackerV2->AddReference();
+  }
+  if (m_pESBMessge == nullptr) {
+    m_pESBMessge = NewESBMessage(0);
+    if (m_pESBMessge == nullptr) {
+      TVK_LOG(LOG_FAIL, "[CDealXyhg::Init] 创建ESB包失败!");
+      return -2;
+    }
+    m_pESBMessge->AddReference();
+  }
+  if (m_szFilePath[0] == 0) {
+    TVK_LOG(LOG_NOTICE, "[CDealXyhg::Init] 文件不存在!");
+    return 0;
+  }
+  if (ReplaceFileNameDate(m_szFilePath) != 0) {
+    TVK_LOG(LOG_FAIL,
+            "[CDealXyhg::Init]格式化" << m_szFilePath << "文件失败,请检查!");
+    return -3;
+  }
+  if (!PlatformPathExists(m_szFilePath)) {
+    TVK_LOG(LOG_WARN, "[CDealXyhg::Init]当前路径下" << m_szFilePath
+                                                    << "文件不存在,请检查!");
+    return -4;
+  }
+  return 0;
+}
+
+int CDealXyhg::Utf8ToAnsi(const char* src, char* dst) {
+  if (src == nullptr || dst == nullptr) {
+    TVK_LOG(LOG_WARN, "[CDealXyhg::Utf8ToAnsi]入参为空！");
+    return -1;
+  }
+  // The real capacities, so that no code page can write past them.
+  return PlatformUtf8ToAnsi(src, dst, XYHG_TEXT_BUFFER, XYHG_WIDE_BUFFER) < 0
+             ? -1
+             : 0;
+}
+
+void CDealXyhg::Trim(const char* src, char* dst) {
+  if (src == nullptr || dst == nullptr) {
+    TVK_LOG(LOG_FAIL, "[CDealXyhg::Trim] 入参为空!");
+    return;
+  }
+  const char* pBegin;
+  size_t nLen;
+  if (SpaceTrimmed(src, &pBegin, &nLen)) memcpy(dst, pBegin, nLen);
+}
+
+void CDealXyhg::TrimToField(const char* src, char* field, size_t nField) {
+  const char* pBegin;
+  size_t nLen;
+  if (!SpaceTrimmed(src, &pBegin, &nLen)) return;
+  nLen = GbkFitLength(pBegin, nLen, nField - 1);
+  while (nLen > 0 && pBegin[nLen - 1] == ' ') --nLen;
+  memcpy(field, pBegin, nLen);
+}
