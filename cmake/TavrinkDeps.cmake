@@ -9,6 +9,16 @@ target_include_directories(tinyxml_lib SYSTEM INTERFACE ${TINYXML_INCLUDE_DIR})
 target_link_libraries(tinyxml_lib INTERFACE ${TINYXML_LIBRARY})
 target_compile_definitions(tinyxml_lib INTERFACE TIXML_USE_STL)
 
+# The host program's libraries: inih (Debian's libinih-dev, the C parser)
+# reads its INI configuration; CLI11 and nlohmann-json are header-only.
+find_path(INIH_INCLUDE_DIR ini.h REQUIRED)
+find_library(INIH_LIBRARY NAMES inih REQUIRED)
+add_library(inih_lib INTERFACE)
+target_include_directories(inih_lib SYSTEM INTERFACE ${INIH_INCLUDE_DIR})
+target_link_libraries(inih_lib INTERFACE ${INIH_LIBRARY})
+find_package(CLI11 REQUIRED CONFIG)
+find_package(nlohmann_json REQUIRED CONFIG)
+
 if(TAVRINK_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

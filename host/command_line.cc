@@ -1,0 +1,90 @@
+#include "host/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include "host/exit_codes.h"
+#include "host/file_paths.h"
+
+int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
+  RunOptions& run = pCommand->stRun;
+  run.strModule = DefaultModulePath(argc > 0 ? argv[0] : nullptr);
+  run.strConfig = DefaultConfigPath();
+
+  CLI::App app{
+      "Runs the tavrink module as its host does and shows what it sends.",
+      "tavrink-host"};
+  app.set_version_flag("--version", "tavrink-host " TAVRINK_HOST_VERSION);
+  app.require_subcommand(1);
+  const CLI::IsMember formats({"json", "text"});
+
+  CLI::App* pRun = app.add_subcommand(
+      "run", "Load the module, run its timer and print every record sent");
+  pRun->add_option("--module", run.strModule, "Module to load")
+      ->type_name("PATH")
+      ->capture_default_str();
+  pRun->add_option("--config", run.strConfig, "INI configuration")
+      ->type_name("FILE")
+      ->capture_default_str();
+  CLI::Option* pPasses =
+      pRun->add_option("--passes", run.nPasses,
+                       "Stop after N complete passes (0: no limit)")
+          ->check(CLI::NonNegativeNumber)
+          ->capture_default_str();
+  pRun->add_option("--ticks", run.nTicks,
+                   "Stop after N timer calls (0: no limit; given alone, "
+                   "passes are not limited)")
+      ->check(CLI::NonNegativeNumber);
+  pRun->add_option("--interval-ms", run.nIntervalMs,
+                   "Pause between timer calls, in milliseconds")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  CLI::Option* pLogLevel =
+      pRun->add_option("--log-level", run.iLogLevel,
+                       "Set g_iLogLevel of the log library (negative: the "
+                       "module logs nothing)")
+          ->type_name("N");
+  pRun->add_option("--output", run.strOutput,
+                   "Write the records to FILE instead of standard output")
+      ->type_name("FILE");
+  pRun->add_option("--format", run.strFormat, "Records as JSON lines or text")
+      ->check(formats)
+      ->capture_default_str();
+  pRun->add_option("--capture", run.strCapture,
+                   "Also write every raw message to a file in DIR")
+      ->type_name("DIR");
+  pRun->add_flag("--strict", run.bStrict,
+                 "Exit with code 6 when the module logs a level-8 line");
+
+  CLI::App* pProperties = app.add_subcommand(
+      "properties", "Show what the module reports through GetNewProperty");
+  pProperties->add_option("--module", run.strModule, "Module to load")
+      ->type_name("PATH")
+      ->capture_default_str();
+  pProperties->add_option("--format", run.strFormat, "JSON or text")
+      ->check(formats)
+      ->capture_default_str();
+
+  CLI::App* pDecode = app.add_subcommand(
+      "decode", "Show raw messages (as written by run --capture)");
+  pDecode->add_option("FILE", pCommand->vecFiles, "Message files")->required();
+  pDecode->add_option("--format", run.strFormat, "JSON lines or text")
+      ->check(formats)
+      ->capture_default_str();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return e.get_exit_code() == 0 ? EXIT_DONE : EXIT_USAGE;
+  }
+  if (pRun->parsed()) {
+    pCommand->eKind = HostCommand::RUN;
+    if (run.nTicks > 0 && pPasses->count() == 0) run.nPasses = 0;
+    run.bSetLogLevel = pLogLevel->count() > 0;
+  } else if (pProperties->parsed()) {
+    pCommand->eKind = HostCommand::PROPERTIES;
+  } else {
+    pCommand->eKind = HostCommand::DECODE;
+  }
+  return -1;
+}

@@ -1,0 +1,55 @@
+#include "host/record_view.h"
+
+#include "platform/platform.h"
+#include "stand_ins/korvex/decoder.h"
+
+ShownText ShowGbk(const std::string& strBytes) {
+  ShownText stText;
+  stText.strUtf8 =
+      PlatformGbkToUtf8(strBytes.data(), strBytes.size(), &stText.bInvalid);
+  return stText;
+}
+
+std::vector<std::string> RecordView::InvalidFields() const {
+  std::vector<std::string> vecNames;
+  for (const FieldView& field : vecFields)
+    if (field.stValue.bInvalid) vecNames.push_back(field.strName);
+  return vecNames;
+}
+
+RecordView ViewMessage(const void* pBuffer, size_t nLength, uint64_t nSeq,
+                       uint64_t nPass) {
+  RecordView view;
+  view.nSeq = nSeq;
+  view.nPass = nPass;
+  view.nLength = nLength;
+  korvex::DecodedMessage message;
+  if (pBuffer == nullptr ||
+      !korvex::DecodeMessage(pBuffer, nLength, &message, &view.strError)) {
+    if (view.strError.empty()) view.strError = "no buffer";
+    return view;
+  }
+  view.iKind = message.iKind;
+  view.iFunctionNo = message.iFunctionNo;
+  if (!message.bHasPack) {
+    view.strError = "the message carries no pack";
+    return view;
+  }
+  view.bDecoded = true;
+  for (const korvex::PackField& field : message.stPack.vecFields)
+    view.vecFields.push_back(FieldView{field.strName, ShowGbk(field.strValue)});
+  return view;
+}
+
+const char* ListName(int iFunctionNo) {
+  switch (iFunctionNo) {
+    case 112236:
+      return "member";
+    case 112237:
+      return "investor";
+    case 112238:
+      return "trader";
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,68 @@
+#include "host/run_counts.h"
+
+#include <iomanip>
+#include <set>
+#include <sstream>
+
+#include "host/record_view.h"
+
+namespace {
+
+const int kFunctions[] = {112236, 112237, 112238};
+const int kLevels[] = {2, 4, 8};
+
+void Row(std::ostream& out, const std::string& strLabel, uint64_t nValue) {
+  out << "  " << std::left << std::setw(22) << strLabel << std::right
+      << std::setw(10) << nValue << '\n';
+}
+
+}  // namespace
+
+uint64_t RunCounts::Records(int iFunctionNo) const {
+  auto it = mapRecords.find(iFunctionNo);
+  return it == mapRecords.end() ? 0 : it->second;
+}
+
+uint64_t RunCounts::LogLines(int iLevel) const {
+  auto it = mapLogLines.find(iLevel);
+  return it == mapLogLines.end() ? 0 : it->second;
+}
+
+void PrintSummary(const RunCounts& counts, std::ostream& out) {
+  out << "summary" << (counts.bInterrupted ? " (interrupted)" : "") << '\n';
+  Row(out, "timer calls", counts.nTicks);
+  Row(out, "passes", counts.nPasses);
+  Row(out, "messages", counts.nMessages);
+  std::set<int> setFunctions(std::begin(kFunctions), std::end(kFunctions));
+  for (const auto& stItem : counts.mapRecords)
+    setFunctions.insert(stItem.first);
+  for (int iFunctionNo : setFunctions) {
+    const char* pList = ListName(iFunctionNo);
+    Row(out,
+        "  " + std::to_string(iFunctionNo) + " " +
+            (pList != nullptr ? std::string(pList) + "s" : "other"),
+        counts.Records(iFunctionNo));
+  }
+  if (counts.nUndecodable > 0) Row(out, "  undecodable", counts.nUndecodable);
+  uint64_t nLogLines = 0;
+  for (const auto& stItem : counts.mapLogLines) nLogLines += stItem.second;
+  Row(out, "log lines", nLogLines);
+  std::set<int> setLevels(std::begin(kLevels), std::end(kLevels));
+  for (const auto& stItem : counts.mapLogLines) setLevels.insert(stItem.first);
+  for (int iLevel : setLevels)
+    Row(out, "  level " + std::to_string(iLevel), counts.LogLines(iLevel));
+  out << "  timer results";
+  for (const auto& stItem : counts.mapTimerResults)
+    out << "  " << stItem.first << ": " << stItem.second;
+  out << '\n';
+}
+
+std::string StatusText(const RunCounts& counts) {
+  std::ostringstream out;
+  out << "calls " << counts.nTicks << "  passes " << counts.nPasses
+      << "  members " << counts.Records(112236) << "  investors "
+      << counts.Records(112237) << "  traders " << counts.Records(112238);
+  if (counts.nUndecodable > 0) out << "  undecodable " << counts.nUndecodable;
+  out << "  fails " << counts.LogLines(8);
+  return out.str();
+}
