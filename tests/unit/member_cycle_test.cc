@@ -1,0 +1,202 @@
+// The member feed under the coordinator: created for its key, loaded by the
+// daily refresh, sent ahead of investors and traders in every pass, held
+// back by the trading-date check, and reloaded from its first record on a
+// new day.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "coordinator/work_class.h"
+#include "stand_ins/korvex/decoder.h"
+#include "tests/support/module_fixture.h"
+
+namespace {
+
+using tavrink_test::ModuleTest;
+using tavrink_test::Recorder;
+using tavrink_test::WriteFile;
+
+const int kMemberFn = 112236;
+const int kInvestorFn = 112237;
+const int kTraderFn = 112238;
+
+std::string MemberXml(const std::vector<std::string>& ids) {
+  std::string s = "<?xml version=\"1.0\"?>\n<MemberList>\n";
+  for (const std::string& id : ids)
+    s += "  <Member><MemberID>" + id + "</MemberID><MemberName>" + id +
+         "</MemberName></Member>\n";
+  return s + "</MemberList>\n";
+}
+
+// What one timer call gave: its result and what it sent, each message as
+// function number and identifier.
+struct Call {
+  int iResult;
+  std::vector<std::pair<int, std::string>> vecSent;
+  bool operator==(const Call& o) const {
+    return iResult == o.iResult && vecSent == o.vecSent;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Call& c) {
+  os << "{" << c.iResult;
+  for (const auto& s : c.vecSent) os << ", " << s.first << ":" << s.second;
+  return os << "}";
+}
+
+Call Sends(int iFn, const std::string& strFirst, int iResult = 0) {
+  return Call{iResult, {{iFn, strFirst}}};
+}
+
+class MemberCycleTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    m_dir = tavrink_test::MakeTempDir("member_cycle");
+    HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+    ModuleTest::TearDown();
+  }
+
+  std::string Path(const std::string& name) { return m_dir + "/" + name; }
+
+  void Members(const std::string& strName,
+               const std::vector<std::string>& ids) {
+    HostConfig().Set("qarn", "bondmbrinfo", Path(strName));
+    WriteFile(Path(strName), MemberXml(ids));
+  }
+  void Rosters() {
+    HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
+    WriteFile(Path("i.tsv"), "I1\tA1\tn\t01\nI2\tA2\tn\t01\n");
+    HostConfig().Set("qarn", "bondtradeinfo", Path("t.tsv"));
+    WriteFile(Path("t.tsv"), "T1\tn\tA1\n");
+  }
+
+  Call Tick(CWORKCLASS& w) {
+    Recorder::Sent().clear();
+    Call call{w.WorkTimeCall(), {}};
+    for (const auto& sent : Recorder::Sent()) {
+      korvex::DecodedMessage msg;
+      std::string strError;
+      EXPECT_TRUE(korvex::DecodeMessage(sent.strBytes.data(),
+                                        sent.strBytes.size(), &msg, &strError))
+          << strError;
+      // A trader's pack opens with its agency number: take its second
+      // value, the trader's own identifier.
+      const size_t iId = msg.iFunctionNo == kTraderFn ? 1 : 0;
+      call.vecSent.emplace_back(msg.iFunctionNo,
+                                msg.stPack.vecFields.size() > iId
+                                    ? msg.stPack.vecFields[iId].strValue
+                                    : "?");
+    }
+    return call;
+  }
+  std::vector<Call> Ticks(CWORKCLASS& w, int n) {
+    std::vector<Call> calls;
+    for (int i = 0; i < n; ++i) calls.push_back(Tick(w));
+    return calls;
+  }
+
+  std::string m_dir;
+};
+
+TEST_F(MemberCycleTest, MembersLeadEveryPassThenInvestorsThenTraders) {
+  Members("m.xml", {"9", "10", "2"});
+  Rosters();
+  CWORKCLASS w;
+  ASSERT_EQ(0, w.InitWork(&HostConfig()));
+  Recorder::Logs().clear();
+
+  // The call in which the members are through sends the first investor;
+  // the one in which the investors are through sends the trader.
+  const std::vector<Call> pass = {
+      Sends(kMemberFn, "10"),
+      Sends(kMemberFn, "2"),
+      Call{0, {{kMemberFn, "9"}, {kInvestorFn, "I1"}}},
+      Sends(kInvestorFn, "I2"),
+      Sends(kTraderFn, "T1"),
+      Call{1, {}}};
+  EXPECT_EQ(pass, Ticks(w, 6));
+  EXPECT_EQ(pass, Ticks(w, 6)) << "second pass";
+  EXPECT_TRUE(Recorder::Logs().empty()) << "loaded once, nothing to report";
+}
+
+TEST_F(MemberCycleTest, TradingDateMismatchHoldsTheMembersBackEveryPass) {
+  // A name with a backslash in it: one file name here, and the check reads
+  // the date after the backslash.
+  const std::string strName = "in\\bondmbrinfo20201105.xml";
+  Members(strName, {"1", "2"});
+  Rosters();
+  HostConfig().SetInt("init_date", "check_init_date", 1);
+  HostConfig().Set("init_date", "1", "20201104");
+  CWORKCLASS w;
+  ASSERT_EQ(0, w.InitWork(&HostConfig()));
+  Recorder::Logs().clear();
+
+  // The member step reports it is through at once; the rosters go on in
+  // the same call.
+  const std::vector<Call> held = {Sends(kInvestorFn, "I1"),
+                                  Sends(kInvestorFn, "I2"),
+                                  Sends(kTraderFn, "T1"), Call{1, {}}};
+  EXPECT_EQ(held, Ticks(w, 4));
+  const std::string strHeld =
+      "[CDealXyhg::DealTimeCall]校验" + Path(strName) + "文件日期失败,请检查!";
+  EXPECT_EQ(strHeld, Recorder::LogTexts().back());
+  EXPECT_EQ(held, Ticks(w, 4)) << "held again in the next pass";
+
+  // Once the host's trading date is the file's, the members go out first.
+  HostConfig().Set("init_date", "1", "20201105");
+  Recorder::Logs().clear();
+  EXPECT_EQ(Sends(kMemberFn, "1"), Tick(w));
+  EXPECT_TRUE(Recorder::Logs().empty());
+}
+
+TEST_F(MemberCycleTest, NewDayReloadsTheMembersFromTheFirstRecord) {
+  Members("m.xml", {"1", "2", "3"});
+  CWORKCLASS w;
+  ASSERT_EQ(0, w.InitWork(&HostConfig()));
+  EXPECT_EQ(Sends(kMemberFn, "1"), Tick(w));
+
+  // A new day in the middle of the member list: the new list starts over
+  // and no record of the old one goes out after it.
+  Members("m.xml", {"7", "8"});
+  PlatformSetTestDate(2020, 11, 6);
+  EXPECT_EQ((std::vector<Call>{Sends(kMemberFn, "7"), Sends(kMemberFn, "8", 1),
+                               Sends(kMemberFn, "7")}),
+            Ticks(w, 3));
+}
+
+TEST_F(MemberCycleTest, MemberFileMissingAtSetUpJoinsWhenItAppears) {
+  HostConfig().Set("qarn", "bondmbrinfo", Path("m.xml"));
+  Rosters();
+  CWORKCLASS w;
+  ASSERT_EQ(0, w.InitWork(&HostConfig()));
+  const std::vector<std::string> texts = Recorder::LogTexts();
+  ASSERT_EQ(2u, texts.size());
+  EXPECT_EQ(
+      "[CDealXyhg::Init]当前路径下" + Path("m.xml") + "文件不存在,请检查!",
+      texts[0]);
+  EXPECT_EQ("[CDealXyhg::Init] 交易商初始化失败,返回码-4.", texts[1]);
+  Recorder::Logs().clear();
+
+  // The rosters go out alone while the member load fails at every call.
+  EXPECT_EQ(
+      (std::vector<Call>{Sends(kInvestorFn, "I1"), Sends(kInvestorFn, "I2"),
+                         Sends(kTraderFn, "T1"), Call{1, {}}}),
+      Ticks(w, 4));
+  EXPECT_EQ(
+      std::vector<std::string>(4, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"),
+      Recorder::LogTexts());
+
+  WriteFile(Path("m.xml"), MemberXml({"5"}));
+  EXPECT_EQ((Call{0, {{kMemberFn, "5"}, {kInvestorFn, "I1"}}}), Tick(w));
+}
+
+}  // namespace
