@@ -68,6 +68,16 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
 std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen,
                               bool* pInvalid);
 
+// ---- Memory -------------------------------------------------------------
+
+// Allocates nBytes for one large, long-lived block (a whole file held in
+// memory); null when there is not enough memory, never an exception. Where
+// an ordinary program may have such a block backed by large pages, asks for
+// them: first touching the block then costs a fraction of the page faults.
+// Release with PlatformFreeLarge and the same nBytes.
+void* PlatformAllocLarge(size_t nBytes);
+void PlatformFreeLarge(void* pBlock, size_t nBytes);
+
 // ---- Modules ------------------------------------------------------------
 
 // Loads a shared module by path (dlopen / LoadLibrary); null on failure.
