@@ -4,13 +4,17 @@
 #include <new>
 #include <utility>
 
+#include "platform/platform.h"
+
 namespace {
 
-// The largest file held: line ends are 32-bit offsets and the line count an
-// int. A 32-bit process cannot hold that much anyway.
+// The largest file held: offsets are 32 bits and the line count an int. A
+// 32-bit process cannot hold that much anyway.
 const size_t kMaxFile = 0x7FFFFFFF;
 // First buffer when the stream cannot tell its size; doubled as needed.
 const size_t kFirstBlock = 64 * 1024;
+// The stretch at the start of the file whose lines size the index.
+const size_t kSampleBytes = 256 * 1024;
 
 const long long kSizeUnknown = -1;
 const long long kSizeLostPosition = -2;
@@ -18,8 +22,7 @@ const long long kSizeLostPosition = -2;
 // The number of bytes from the stream's position to its end, or
 // kSizeUnknown when the stream cannot tell (a pipe, a directory on some
 // file systems), or kSizeLostPosition when the position could not be put
-// back, after which the stream cannot be read soundly. Only a hint: the
-// file may grow or shrink before it is read.
+// back, after which the stream cannot be read soundly.
 long long RemainingSize(FILE* pFile) {
   const long nStart = ftell(pFile);
   if (nStart < 0) {
@@ -42,27 +45,32 @@ size_t FindCr(const char* p, size_t from, size_t n) {
 
 }  // namespace
 
-CRosterLines::CRosterLines() : m_nData(0), m_nCapacity(0) {}
+CRosterLines::CRosterLines()
+    : m_pData(nullptr),
+      m_nData(0),
+      m_nCapacity(0),
+      m_pSpans(nullptr),
+      m_nSpans(0),
+      m_nSpanCapacity(0) {}
 
-const char* CRosterLines::Data(int i) const {
-  return m_pData.get() + (i == 0 ? 0 : m_vecEnds[i - 1]);
-}
-
-size_t CRosterLines::Length(int i) const {
-  return m_vecEnds[i] - (i == 0 ? 0 : m_vecEnds[i - 1]);
-}
+CRosterLines::~CRosterLines() { Clear(); }
 
 void CRosterLines::Clear() {
-  m_pData.reset();
+  PlatformFreeLarge(m_pData, m_nCapacity);
+  m_pData = nullptr;
   m_nData = m_nCapacity = 0;
-  std::vector<uint32_t>().swap(m_vecEnds);
+  PlatformFreeLarge(m_pSpans, m_nSpanCapacity * sizeof(Span));
+  m_pSpans = nullptr;
+  m_nSpans = m_nSpanCapacity = 0;
 }
 
 void CRosterLines::Swap(CRosterLines& other) {
   std::swap(m_pData, other.m_pData);
   std::swap(m_nData, other.m_nData);
   std::swap(m_nCapacity, other.m_nCapacity);
-  m_vecEnds.swap(other.m_vecEnds);
+  std::swap(m_pSpans, other.m_pSpans);
+  std::swap(m_nSpans, other.m_nSpans);
+  std::swap(m_nSpanCapacity, other.m_nSpanCapacity);
 }
 
 int CRosterLines::ReadFrom(FILE* pFile) {
@@ -76,30 +84,26 @@ int CRosterLines::ReadFrom(FILE* pFile) {
 
 int CRosterLines::ReadFrom(FILE* pFile, long long nSizeHint) {
   Clear();
-  const int iRet = ReadAll(pFile, nSizeHint);
-  if (iRet != ROSTER_READ_OK) return iRet;
-  try {
-    Split();
-  } catch (const std::bad_alloc&) {
-    return ROSTER_NO_MEMORY;
-  }
-  return ROSTER_READ_OK;
+  int iRet = ReadAll(pFile, nSizeHint);
+  if (iRet == ROSTER_READ_OK && !Split()) iRet = ROSTER_NO_MEMORY;
+  if (iRet != ROSTER_READ_OK) Clear();
+  return iRet;
 }
 
 int CRosterLines::ReadAll(FILE* pFile, long long nSizeHint) {
-  // With the size known, one buffer of exactly that size plus the byte
-  // that lets fread see the end: no growing, no copy, no slack.
+  // With the size known, one block of exactly that size plus the byte that
+  // lets fread see the end: no growing, no copy, no slack.
   size_t nWant = kFirstBlock;
   if (nSizeHint >= 0 && static_cast<unsigned long long>(nSizeHint) <= kMaxFile)
     nWant = static_cast<size_t>(nSizeHint) + 1;
-  m_pData.reset(new (std::nothrow) char[nWant]);
-  if (!m_pData && nWant > kFirstBlock) {
+  m_pData = static_cast<char*>(PlatformAllocLarge(nWant));
+  if (m_pData == nullptr && nWant > kFirstBlock) {
     // A size the stream made up (some file systems give directories one)
     // must not decide the outcome: go on with growing blocks.
     nWant = kFirstBlock;
-    m_pData.reset(new (std::nothrow) char[nWant]);
+    m_pData = static_cast<char*>(PlatformAllocLarge(nWant));
   }
-  if (!m_pData) return ROSTER_NO_MEMORY;
+  if (m_pData == nullptr) return ROSTER_NO_MEMORY;
   m_nCapacity = nWant;
 
   for (;;) {
@@ -107,14 +111,15 @@ int CRosterLines::ReadAll(FILE* pFile, long long nSizeHint) {
       if (m_nCapacity > kMaxFile) return ROSTER_NO_MEMORY;
       size_t nNew = m_nCapacity * 2;
       if (nNew > kMaxFile + 1) nNew = kMaxFile + 1;
-      std::unique_ptr<char[]> pNew(new (std::nothrow) char[nNew]);
-      if (!pNew) return ROSTER_NO_MEMORY;
-      memcpy(pNew.get(), m_pData.get(), m_nData);
-      m_pData = std::move(pNew);
+      char* pNew = static_cast<char*>(PlatformAllocLarge(nNew));
+      if (pNew == nullptr) return ROSTER_NO_MEMORY;
+      memcpy(pNew, m_pData, m_nData);
+      PlatformFreeLarge(m_pData, m_nCapacity);
+      m_pData = pNew;
       m_nCapacity = nNew;
     }
     const size_t nAsk = m_nCapacity - m_nData;
-    const size_t nGot = fread(m_pData.get() + m_nData, 1, nAsk, pFile);
+    const size_t nGot = fread(m_pData + m_nData, 1, nAsk, pFile);
     m_nData += nGot;
     if (nGot == nAsk) continue;
     if (ferror(pFile)) return ROSTER_READ_ERROR;
@@ -123,11 +128,44 @@ int CRosterLines::ReadAll(FILE* pFile, long long nSizeHint) {
   return m_nData > kMaxFile ? ROSTER_NO_MEMORY : ROSTER_READ_OK;
 }
 
-void CRosterLines::Split() {
-  char* const p = m_pData.get();
+bool CRosterLines::GrowSpans() {
+  size_t nNew = m_nSpanCapacity < 1024 ? 1024 : m_nSpanCapacity * 2;
+  Span* pNew = static_cast<Span*>(PlatformAllocLarge(nNew * sizeof(Span)));
+  if (pNew == nullptr) return false;
+  if (m_nSpans > 0) memcpy(pNew, m_pSpans, m_nSpans * sizeof(Span));
+  PlatformFreeLarge(m_pSpans, m_nSpanCapacity * sizeof(Span));
+  m_pSpans = pNew;
+  m_nSpanCapacity = nNew;
+  return true;
+}
+
+bool CRosterLines::Split() {
+  const char* const p = m_pData;
   const size_t n = m_nData;
-  size_t nIn = 0;   // start of the next piece
-  size_t nOut = 0;  // end of the kept bytes
+  // Size the index from the lines of the first stretch, with an eighth to
+  // spare; a file whose lines get shorter later makes it grow.
+  const size_t nSample = n < kSampleBytes ? n : kSampleBytes;
+  size_t nSampleLines = 1;
+  for (const char* q = p;
+       (q = static_cast<const char*>(memchr(q, '\n', p + nSample - q))) !=
+       nullptr;
+       ++q)
+    ++nSampleLines;
+  const double dEstimate =
+      static_cast<double>(n) * nSampleLines / (nSample ? nSample : 1) * 1.125;
+  // At most one span for 16 bytes at first (half the file's size in index),
+  // so that short lines at the start cannot reserve more than that.
+  const size_t nCap = n / 16 + 16;
+  m_nSpanCapacity =
+      dEstimate < nCap ? static_cast<size_t>(dEstimate) + 16 : nCap;
+  m_pSpans =
+      static_cast<Span*>(PlatformAllocLarge(m_nSpanCapacity * sizeof(Span)));
+  if (m_pSpans == nullptr) {
+    m_nSpanCapacity = 0;
+    return false;
+  }
+
+  size_t nIn = 0;  // start of the next piece
   // The first carriage return at or after nIn, looked up once for a long
   // stretch: files with LF ends have none, and need no search per line.
   size_t nCr = FindCr(p, 0, n);
@@ -135,20 +173,20 @@ void CRosterLines::Split() {
     const size_t nPiece = n - nIn < kMaxPiece ? n - nIn : kMaxPiece;
     const char* pLf = static_cast<const char*>(memchr(p + nIn, '\n', nPiece));
     const size_t nLineEnd = pLf ? pLf - p : nIn + nPiece;
-    const size_t nNext = pLf ? nLineEnd + 1 : nLineEnd;
     // Cut at the last carriage return before the line feed, if any.
     size_t nKeepEnd = nLineEnd;
     while (nCr < nLineEnd) {
       nKeepEnd = nCr;
       nCr = FindCr(p, nCr + 1, n);
     }
-    const size_t nKeep = nKeepEnd - nIn;
-    if (nKeep > 0) {
-      if (nOut != nIn) memmove(p + nOut, p + nIn, nKeep);
-      nOut += nKeep;
-      m_vecEnds.push_back(static_cast<uint32_t>(nOut));
+    if (nKeepEnd > nIn) {
+      if (m_nSpans == m_nSpanCapacity && !GrowSpans()) return false;
+      m_pSpans[m_nSpans].nStart = static_cast<uint32_t>(nIn);
+      m_pSpans[m_nSpans].nLength = static_cast<uint32_t>(nKeepEnd - nIn);
+      ++m_nSpans;
     }
-    nIn = nNext;  // nCr stays at or after nIn: a line feed is no CR
+    // nCr stays at or after the next piece: a line feed is no CR.
+    nIn = pLf ? nLineEnd + 1 : nLineEnd;
   }
-  m_nData = nOut;
+  return true;
 }

@@ -1,15 +1,13 @@
-// The lines of one roster file, held compactly: the kept bytes of every line
-// one after another in one buffer, and where each line ends. A million-line
-// file costs its own size plus four bytes a line, not a heap string a line.
+// The lines of one roster file, held compactly: the file's bytes in one
+// block, and where each line lies in it. A million-line file costs its own
+// size plus about eight bytes a line, not a heap string a line.
 #ifndef TAVRINK_ROSTER_FEED_ROSTER_LINES_H_
 #define TAVRINK_ROSTER_FEED_ROSTER_LINES_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
 
 // Results of CRosterLines::ReadFrom.
 enum {
@@ -24,13 +22,14 @@ class CRosterLines {
   static const size_t kMaxPiece = 1023;
 
   CRosterLines();
+  ~CRosterLines();
 
-  int Count() const { return static_cast<int>(m_vecEnds.size()); }
-  bool Empty() const { return m_vecEnds.empty(); }
+  int Count() const { return static_cast<int>(m_nSpans); }
+  bool Empty() const { return m_nSpans == 0; }
   // Line i (0 <= i < Count()): its bytes and their number. Lines may hold
   // any byte value, zero included; they are never empty.
-  const char* Data(int i) const;
-  size_t Length(int i) const;
+  const char* Data(int i) const { return m_pData + m_pSpans[i].nStart; }
+  size_t Length(int i) const { return m_pSpans[i].nLength; }
   std::string Line(int i) const { return std::string(Data(i), Length(i)); }
 
   void Clear();
@@ -41,8 +40,8 @@ class CRosterLines {
   // stop after a line feed; from each piece, the text from its last line
   // feed on and then from its last carriage return on is removed, and what
   // is left, when not empty, is one line. ROSTER_READ_OK, or one of the
-  // failures above, after which the held lines are unspecified (read into a
-  // fresh object and swap it in on success). pFile stays open.
+  // failures above, after which nothing is held (read into a fresh object
+  // and swap it in on success). pFile stays open.
   int ReadFrom(FILE* pFile);
   // The same with the caller's idea of how many bytes are left in pFile
   // (-1 when unknown). Only a hint that sizes the first buffer: a stream
@@ -53,17 +52,28 @@ class CRosterLines {
   CRosterLines(const CRosterLines&) = delete;
   CRosterLines& operator=(const CRosterLines&) = delete;
 
+  struct Span {
+    uint32_t nStart;
+    uint32_t nLength;
+  };
+
   // Reads all of pFile into m_pData; sets m_nData.
   int ReadAll(FILE* pFile, long long nSizeHint);
-  // Cuts m_pData[0, m_nData) into lines in place, moving kept bytes down.
-  void Split();
+  // Finds the lines in m_pData[0, m_nData); false when the index did not
+  // fit into memory.
+  bool Split();
+  // Makes room for one more span; false when there is no memory for it.
+  bool GrowSpans();
 
-  std::unique_ptr<char[]> m_pData;
-  size_t m_nData;      // bytes in use in m_pData
+  char* m_pData;       // from PlatformAllocLarge, m_nCapacity bytes
+  size_t m_nData;      // bytes read into m_pData
   size_t m_nCapacity;  // bytes allocated for m_pData
-  // End offset of each line in m_pData; line i begins where line i-1 ends.
-  // 32 bits a line: a file of 4 GiB or more is refused as too large.
-  std::vector<uint32_t> m_vecEnds;
+  // Where each line lies, in file order; from PlatformAllocLarge too, sized
+  // from the line length at the start of the file so that it rarely grows.
+  // 32-bit offsets: a file of 2 GiB or more is refused as too large.
+  Span* m_pSpans;
+  size_t m_nSpans;
+  size_t m_nSpanCapacity;
 };
 
 #endif  // TAVRINK_ROSTER_FEED_ROSTER_LINES_H_

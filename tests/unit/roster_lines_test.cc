@@ -144,6 +144,18 @@ TEST_F(RosterLinesTest, SizeHintOnlySizesTheFirstBuffer) {
   }
 }
 
+TEST_F(RosterLinesTest, IndexGrowsWhenLinesGetShorter) {
+  // The index is sized from the first stretch of the file: long lines
+  // there, then many short ones.
+  std::string bytes;
+  for (int i = 0; i < 400; ++i) bytes += std::string(1000, 'L') + "\n";
+  for (int i = 0; i < 60000; ++i) bytes += std::to_string(i % 10) + "\n";
+  CRosterLines lines;
+  ASSERT_EQ(ROSTER_READ_OK, Read(bytes, &lines));
+  ASSERT_EQ(60400, lines.Count());
+  EXPECT_EQ(ReferenceLines(m_dir + "/f.tsv"), Lines(lines));
+}
+
 TEST_F(RosterLinesTest, ReadErrorIsNotTheEndOfTheFile) {
   // A directory opens on some systems and then fails to read.
   FILE* f = PlatformOpenBinary(m_dir.c_str());
