@@ -1,0 +1,149 @@
+# Runs tavrink-host once and checks what it did. Called by ctest as
+#   cmake -DHOST=<program> [-DEMULATOR=<runner>] -DARGS=a|b|c [checks] -P this
+# Lists are given with "|" between items (ctest's command line would split
+# them at ";").
+#
+#   WORKDIR=dir               run there (default: the current folder)
+#   CLEAN=dir                 remove dir before the run
+#   EXPECT_RC=n               the exit code (default 0)
+#   STDOUT_GOLDEN=file        standard output is exactly the file's bytes
+#   STDOUT_CONTAINS=a|b       each text is in standard output
+#   STDERR_CONTAINS=a|b       each text is in standard error
+#   STDERR_LACKS=a|b          no text of these is in standard error
+#   FILE_GOLDEN=file|golden   a file the run wrote is exactly golden's bytes
+#   FUNCTIONS=112236*2|...    the records' function numbers, in order, as
+#                             runs of one number: number*count
+#   THEN_ARGS=a|b             a second run after the first (e.g. decode of a
+#                             captured message), its output checked against
+#                             THEN_STDOUT_GOLDEN and THEN_EXPECT_RC
+cmake_minimum_required(VERSION 3.25)
+
+# FUNCTIONS given empty means: no record at all.
+set(check_functions FALSE)
+if(DEFINED FUNCTIONS)
+  set(check_functions TRUE)
+endif()
+foreach(var ARGS STDOUT_CONTAINS STDERR_CONTAINS STDERR_LACKS FUNCTIONS
+        THEN_ARGS EMULATOR FILE_GOLDEN)
+  string(REPLACE "|" ";" ${var} "${${var}}")
+endforeach()
+if(NOT DEFINED EXPECT_RC)
+  set(EXPECT_RC 0)
+endif()
+if(NOT DEFINED THEN_EXPECT_RC)
+  set(THEN_EXPECT_RC 0)
+endif()
+if(NOT WORKDIR)
+  set(WORKDIR ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+if(CLEAN)
+  file(REMOVE_RECURSE ${CLEAN})
+endif()
+
+set(failures)
+macro(fail text)
+  list(APPEND failures "${text}")
+endmacro()
+
+# Line ends as written on Linux; a Windows console stream adds CR.
+function(run_host args out_var err_var rc_var)
+  execute_process(COMMAND ${EMULATOR} ${HOST} ${args}
+                  WORKING_DIRECTORY ${WORKDIR}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  string(REPLACE "\r\n" "\n" out "${out}")
+  string(REPLACE "\r\n" "\n" err "${err}")
+  set(${out_var} "${out}" PARENT_SCOPE)
+  set(${err_var} "${err}" PARENT_SCOPE)
+  set(${rc_var} "${rc}" PARENT_SCOPE)
+endfunction()
+
+function(check_golden label actual golden)
+  file(READ ${golden} expected)
+  string(REPLACE "\r\n" "\n" expected "${expected}")
+  if(NOT "${actual}" STREQUAL "${expected}")
+    file(WRITE ${WORKDIR}/actual_${label} "${actual}")
+    set(failures ${failures}
+        "${label} differs from ${golden} (got ${WORKDIR}/actual_${label})"
+        PARENT_SCOPE)
+  endif()
+endfunction()
+
+run_host("${ARGS}" out err rc)
+if(NOT "${rc}" STREQUAL "${EXPECT_RC}")
+  fail("exit code ${rc}, expected ${EXPECT_RC}")
+endif()
+if(STDOUT_GOLDEN)
+  check_golden(stdout "${out}" ${STDOUT_GOLDEN})
+endif()
+if(FILE_GOLDEN)
+  list(GET FILE_GOLDEN 0 written)
+  list(GET FILE_GOLDEN 1 golden)
+  if(EXISTS ${written})
+    file(READ ${written} content)
+    check_golden(file "${content}" ${golden})
+  else()
+    fail("the run wrote no ${written}")
+  endif()
+endif()
+foreach(text IN LISTS STDOUT_CONTAINS)
+  string(FIND "${out}" "${text}" pos)
+  if(pos EQUAL -1)
+    fail("standard output lacks: ${text}")
+  endif()
+endforeach()
+foreach(text IN LISTS STDERR_CONTAINS)
+  string(FIND "${err}" "${text}" pos)
+  if(pos EQUAL -1)
+    fail("standard error lacks: ${text}")
+  endif()
+endforeach()
+foreach(text IN LISTS STDERR_LACKS)
+  string(FIND "${err}" "${text}" pos)
+  if(NOT pos EQUAL -1)
+    fail("standard error has: ${text}")
+  endif()
+endforeach()
+
+if(check_functions)
+  # Runs of equal function numbers in the JSON lines.
+  string(REGEX MATCHALL "\"function\":[0-9]+" found "${out}")
+  set(runs)
+  set(current "")
+  set(count 0)
+  foreach(item IN LISTS found)
+    string(REGEX REPLACE "\"function\":" "" number "${item}")
+    if(number STREQUAL current)
+      math(EXPR count "${count} + 1")
+    else()
+      if(NOT current STREQUAL "")
+        list(APPEND runs "${current}*${count}")
+      endif()
+      set(current ${number})
+      set(count 1)
+    endif()
+  endforeach()
+  if(NOT current STREQUAL "")
+    list(APPEND runs "${current}*${count}")
+  endif()
+  if(NOT "${runs}" STREQUAL "${FUNCTIONS}")
+    string(REPLACE ";" "|" got "${runs}")
+    string(REPLACE ";" "|" wanted "${FUNCTIONS}")
+    fail("function numbers in order: ${got}; expected ${wanted}")
+  endif()
+endif()
+
+if(THEN_ARGS)
+  run_host("${THEN_ARGS}" out2 err2 rc2)
+  if(NOT "${rc2}" STREQUAL "${THEN_EXPECT_RC}")
+    fail("second run: exit code ${rc2}, expected ${THEN_EXPECT_RC}: ${err2}")
+  endif()
+  if(THEN_STDOUT_GOLDEN)
+    check_golden(then_stdout "${out2}" ${THEN_STDOUT_GOLDEN})
+  endif()
+endif()
+
+if(failures)
+  string(REPLACE ";" "\n  " report "${failures}")
+  message(FATAL_ERROR "tavrink-host ${ARGS}:\n  ${report}\n"
+                      "standard error was:\n${err}")
+endif()
