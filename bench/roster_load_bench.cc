@@ -118,6 +118,10 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+double Fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+
 // The host's configuration as far as the feed asks it: one path.
 class PathConfig : public IHostConfig {
  public:
@@ -306,22 +310,28 @@ void Measure(const std::string& self, const std::string& path, int nLines,
   RunChild({self, "--child-idle", path}, &strIdle);
   const double dRss = (atol(strLoad.c_str()) - atol(strIdle.c_str())) * 1024.0;
 
-  const double wc = Median(vecWc), start = Median(vecStart);
-  const double load = Median(vecLoad), plain = Median(vecPlain);
   const double mb = 1024.0 * 1024.0;
-  printf("\n%s ends: %d lines, %zu bytes (%.1f MiB), medians of %d runs\n",
+  printf("\n%s ends: %d lines, %zu bytes (%.1f MiB); %d runs each\n",
          bCrLf ? "CR LF" : "LF", nLines, nBytes, nBytes / mb, nRepeat);
-  printf("  %-44s %9.1f ms   1.00 x wc -l\n", "wc -l", wc);
-  printf("  %-44s %9.1f ms   %4.2f x wc -l  (process start, part of wc -l)\n",
-         "wc -l of an empty file", start, start / wc);
-  printf("  %-44s %9.1f ms   %4.2f x wc -l  (%4.2f x wc -l less its start)\n",
-         "LoadFromFile", load, load / wc, load / (wc - start));
-  printf("  %-44s %9.1f ms   %4.2f x wc -l\n",
-         "fgets and a heap string per line (reference)", plain, plain / wc);
-  printf("  %-44s %9.1f MiB  %4.2f x file size\n",
+  printf("  %-44s %9s %9s   %s\n", "", "median", "fastest",
+         "ratio to wc -l (median, fastest)");
+  const double wc = Median(vecWc), wcMin = Fastest(vecWc);
+  const struct {
+    const char* pName;
+    const std::vector<double>* pTimes;
+  } rows[] = {{"wc -l", &vecWc},
+              {"wc -l of an empty file (process start)", &vecStart},
+              {"LoadFromFile", &vecLoad},
+              {"fgets and a heap string per line", &vecPlain}};
+  for (const auto& row : rows) {
+    const double med = Median(*row.pTimes), min = Fastest(*row.pTimes);
+    printf("  %-44s %6.1f ms %6.1f ms   %5.2f  %5.2f\n", row.pName, med, min,
+           med / wc, min / wcMin);
+  }
+  printf("  %-44s %6.1f MiB             %5.2f x file size\n",
          "peak heap of the load (counted operator new)", nHeap / mb,
          nHeap / static_cast<double>(nBytes));
-  printf("  %-44s %9.1f MiB  %4.2f x file size\n",
+  printf("  %-44s %6.1f MiB             %5.2f x file size\n",
          "peak resident set, loading less idle child", dRss / mb,
          dRss / static_cast<double>(nBytes));
   remove(empty.c_str());
