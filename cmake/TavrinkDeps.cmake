@@ -1,5 +1,11 @@
 # Third-party libraries, from Debian packages (see scripts/setup.sh).
 
+# The 32-bit Windows cross build finds its own (scripts/setup-windows.sh).
+if(WIN32)
+  include(TavrinkDepsWindows)
+  return()
+endif()
+
 # TinyXML 2.6: Debian's libtinyxml-dev; its header turns on TIXML_USE_STL,
 # the definition the library was built with.
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)

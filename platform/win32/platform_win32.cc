@@ -1,0 +1,213 @@
+// Windows side of the platform seam: GetLocalTime, GetFileAttributesA, the
+// system's code-page converters, LoadLibrary.
+#include <io.h>
+#include <windows.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+PlatformTime g_stTestDate;
+bool g_bTestDate = false;
+std::string g_strModuleError;
+
+// The converters take int sizes; a larger capacity is never needed, and
+// clamping keeps a huge size_t from turning negative.
+int ClampToInt(size_t n) {
+  return n > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+}
+
+// GBK on the target: 936 is the code page the host and the back end use.
+const UINT kGbkCodePage = 936;
+
+void AppendUtf8(const wchar_t *pWide, int nWide, std::string *pOut) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, pWide, nWide, nullptr, 0,
+                                    nullptr, nullptr);
+  if (n <= 0)
+    return;
+  const size_t nOld = pOut->size();
+  pOut->resize(nOld + static_cast<size_t>(n));
+  WideCharToMultiByte(CP_UTF8, 0, pWide, nWide, &(*pOut)[nOld], n, nullptr,
+                      nullptr);
+}
+
+void SetModuleError(const char *pWhat, const char *pName) {
+  const DWORD dwError = GetLastError();
+  char szReason[256] = {0};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                 nullptr, dwError, 0, szReason, sizeof(szReason), nullptr);
+  // FormatMessage ends its text with a line break.
+  size_t n = strlen(szReason);
+  while (n > 0 && (szReason[n - 1] == '\n' || szReason[n - 1] == '\r'))
+    szReason[--n] = 0;
+  g_strModuleError = std::string(pWhat) + " " + (pName ? pName : "(null)") +
+                     ": error " + std::to_string(dwError);
+  if (n > 0)
+    g_strModuleError += std::string(" (") + szReason + ")";
+}
+
+} // namespace
+
+void PlatformGetLocalTime(PlatformTime *pTime) {
+  if (g_bTestDate) {
+    *pTime = g_stTestDate;
+    return;
+  }
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  pTime->wYear = st.wYear;
+  pTime->wMonth = st.wMonth;
+  pTime->wDayOfWeek = st.wDayOfWeek;
+  pTime->wDay = st.wDay;
+  pTime->wHour = st.wHour;
+  pTime->wMinute = st.wMinute;
+  pTime->wSecond = st.wSecond;
+  pTime->wMilliseconds = st.wMilliseconds;
+}
+
+void PlatformSetTestDate(int iYear, int iMonth, int iDay) {
+  g_bTestDate = iYear != 0;
+  memset(&g_stTestDate, 0, sizeof(g_stTestDate));
+  g_stTestDate.wYear = static_cast<uint16_t>(iYear);
+  g_stTestDate.wMonth = static_cast<uint16_t>(iMonth);
+  g_stTestDate.wDay = static_cast<uint16_t>(iDay);
+  g_stTestDate.wHour = 12;
+}
+
+bool PlatformPathExists(const char *pPath) {
+  // Attributes only: a directory or a read-only file exists as well.
+  return pPath != nullptr &&
+         GetFileAttributesA(pPath) != INVALID_FILE_ATTRIBUTES;
+}
+
+FILE *PlatformOpenBinary(const char *pPath) {
+  return pPath != nullptr ? fopen(pPath, "rb") : nullptr;
+}
+
+bool PlatformIsTerminal(FILE *pStream) {
+  return pStream != nullptr && _isatty(_fileno(pStream)) != 0;
+}
+
+int PlatformUtf8ToAnsi(const char *pSrc, char *pDst, size_t nDstCapacity,
+                       size_t nWideCapacity) {
+  if (pDst == nullptr || nDstCapacity == 0)
+    return -1;
+  pDst[0] = 0;
+  if (pSrc == nullptr)
+    return -1;
+  // Both sizes the converters report include the terminator (length -1), so
+  // each is checked against the whole capacity before anything is written.
+  const int nWide = MultiByteToWideChar(CP_UTF8, 0, pSrc, -1, nullptr, 0);
+  if (nWide <= 0 || static_cast<size_t>(nWide) > nWideCapacity)
+    return -1;
+  // The feed's texts fit the stack buffer; a caller with a larger wide
+  // capacity gets a buffer of the size the text needs.
+  wchar_t szSmall[512];
+  std::vector<wchar_t> vecLarge;
+  wchar_t *pWide = szSmall;
+  int nWideBuffer = static_cast<int>(sizeof(szSmall) / sizeof(szSmall[0]));
+  if (nWide > nWideBuffer) {
+    vecLarge.resize(static_cast<size_t>(nWide));
+    pWide = vecLarge.data();
+    nWideBuffer = nWide;
+  }
+  if (MultiByteToWideChar(CP_UTF8, 0, pSrc, -1, pWide, nWideBuffer) != nWide)
+    return -1;
+  // No default character given: the code page's own ('?') stands in for
+  // every character it lacks.
+  const int nAnsi =
+      WideCharToMultiByte(CP_ACP, 0, pWide, -1, nullptr, 0, nullptr, nullptr);
+  if (nAnsi <= 0 || static_cast<size_t>(nAnsi) > nDstCapacity)
+    return -1;
+  if (WideCharToMultiByte(CP_ACP, 0, pWide, -1, pDst, ClampToInt(nDstCapacity),
+                          nullptr, nullptr) != nAnsi) {
+    pDst[0] = 0;
+    return -1;
+  }
+  return nAnsi - 1;
+}
+
+std::string PlatformGbkToUtf8(const char *pSrc, size_t nSrcLen,
+                              bool *pInvalid) {
+  std::string strOut;
+  strOut.reserve(nSrcLen * 3 / 2);
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(pSrc);
+  bool bInvalid = false;
+  size_t i = 0;
+  while (i < nSrcLen) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      // ASCII runs are the same bytes in both encodings.
+      size_t j = i + 1;
+      while (j < nSrcLen && p[j] < 0x80)
+        ++j;
+      strOut.append(pSrc + i, j - i);
+      i = j;
+      continue;
+    }
+    int nChar = 1;
+    if (b >= 0x81 && b <= 0xFE && i + 1 < nSrcLen && p[i + 1] >= 0x40 &&
+        p[i + 1] <= 0xFE && p[i + 1] != 0x7F)
+      nChar = 2;
+    wchar_t w[2];
+    const int nWide = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS,
+                                          pSrc + i, nChar, w, 2);
+    if (nWide > 0) {
+      AppendUtf8(w, nWide, &strOut);
+    } else {
+      // Show the first byte and go on with the next one: a bad lead byte
+      // must not swallow a good character behind it.
+      static const char kHex[] = "0123456789ABCDEF";
+      strOut += "\\x";
+      strOut.push_back(kHex[b >> 4]);
+      strOut.push_back(kHex[b & 0xF]);
+      bInvalid = true;
+      nChar = 1;
+    }
+    i += static_cast<size_t>(nChar);
+  }
+  if (pInvalid)
+    *pInvalid = bInvalid;
+  return strOut;
+}
+
+void *PlatformLoadModule(const char *pPath) {
+  if (pPath == nullptr) {
+    g_strModuleError = "no module path";
+    return nullptr;
+  }
+  // LoadLibrary wants backslashes. A module given by a path has its own
+  // folder searched first for its DLLs (korvex.dll, os_log.dll beside it),
+  // as the host's folder is for the host.
+  std::string strPath(pPath);
+  for (char &c : strPath)
+    if (c == '/')
+      c = '\\';
+  const bool bHasFolder = strPath.find('\\') != std::string::npos;
+  HMODULE hModule = LoadLibraryExA(
+      strPath.c_str(), nullptr, bHasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+  if (hModule == nullptr)
+    SetModuleError("cannot load", pPath);
+  return reinterpret_cast<void *>(hModule);
+}
+
+void *PlatformModuleSymbol(void *pModule, const char *pName) {
+  FARPROC pfn = GetProcAddress(static_cast<HMODULE>(pModule), pName);
+  if (pfn == nullptr) {
+    SetModuleError("no symbol", pName);
+    return nullptr;
+  }
+  return reinterpret_cast<void *>(pfn);
+}
+
+void PlatformUnloadModule(void *pModule) {
+  if (pModule)
+    FreeLibrary(static_cast<HMODULE>(pModule));
+}
+
+const char *PlatformModuleError() { return g_strModuleError.c_str(); }

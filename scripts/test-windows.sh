@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the 32-bit Windows target (preset windows: MinGW-w64, build/windows)
+# and runs its test suite under Wine with the ANSI code page 936: the unit
+# tests and the end-to-end test as Windows executables, one at a time, and
+# the check of the DLLs' export and import tables. Needs
+# scripts/setup-windows.sh once.
+#
+# The Wine prefix (build/wine-prefix) is made on the first run and kept; one
+# wineserver serves the whole run and is ended afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS="${JOBS:-$(nproc)}"
+
+echo "== windows: configure, build"
+cmake --preset windows
+cmake --build --preset windows -j "${JOBS}"
+
+echo "== windows: test under Wine"
+scripts/wine-run.sh --start-server
+trap 'scripts/wine-run.sh --stop-server || true' EXIT
+ctest --preset windows

@@ -1,0 +1,56 @@
+# The Windows test suite, run under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+#
+# One ctest test per test executable: a Wine process costs far more than a
+# Linux one, and every fixture resets the module state it relies on, so a
+# whole executable runs in one process (the end-to-end fixture loads and
+# unloads the module around each case). gtest_discover_tests, as the test
+# folders call it, is redefined here to register the executable itself;
+# ctest then runs it through scripts/wine-run.sh.
+function(gtest_discover_tests TARGET)
+  cmake_parse_arguments(ARG "NO_PRETTY_TYPES;NO_PRETTY_VALUES"
+    "TEST_PREFIX;TEST_SUFFIX;WORKING_DIRECTORY;TEST_LIST;DISCOVERY_TIMEOUT;XML_OUTPUT_DIR;DISCOVERY_MODE"
+    "EXTRA_ARGS;PROPERTIES" ${ARGN})
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(name ${ARG_TEST_PREFIX}${TARGET}${ARG_TEST_SUFFIX})
+  add_test(NAME ${name} COMMAND ${TARGET} ${ARG_EXTRA_ARGS}
+           WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  if(ARG_PROPERTIES)
+    set_tests_properties(${name} PROPERTIES ${ARG_PROPERTIES})
+  endif()
+endfunction()
+
+# The binary interface of the three DLLs, read from their export and import
+# tables: what the host and the closed libraries see of them.
+set(TAVRINK_PE_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_pe_tables.cmake)
+set(TAVRINK_EXPORTS
+    CallbackRegister,DemandStock,GetNewProperty,InitHQScan,RealCall,ReleaseHQScan,SpecialDeal,StartScan,StopScan,TimeCall)
+set(TAVRINK_PROJECT_IMPORTS korvex.dll/NewPacker/NewESBMessage,os_log.dll/g_iLogLevel)
+
+function(tavrink_pe_test name target)
+  add_test(NAME windows.pe_tables.${name}
+           COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
+                   -DFILE=$<TARGET_FILE:${target}> ${ARGN}
+                   -P ${TAVRINK_PE_CHECK})
+endfunction()
+
+# The module: exactly its ten exports; imports only the two libraries'
+# contract names and system DLLs (runtime and TinyXML linked in).
+tavrink_pe_test(tavrink tavrink -DEXPORTS=${TAVRINK_EXPORTS}
+                -DPROJECT_IMPORTS=${TAVRINK_PROJECT_IMPORTS})
+# The stand-ins export the contract's names undecorated, as the real
+# libraries do (the stand-in's test controls besides).
+tavrink_pe_test(korvex korvex -DREQUIRED_EXPORTS=NewPacker,NewESBMessage)
+tavrink_pe_test(os_log os_log -DREQUIRED_EXPORTS=g_iLogLevel)
+
+# The check itself fails on what it guards against: a DLL with other exports
+# (korvex.dll in the module's place), and an import from a DLL that is
+# neither allowed nor a system one.
+tavrink_pe_test(rejects_foreign_exports korvex -DEXPORTS=${TAVRINK_EXPORTS})
+set_tests_properties(windows.pe_tables.rejects_foreign_exports PROPERTIES
+  PASS_REGULAR_EXPRESSION "exports NewPacker beyond its interface")
+tavrink_pe_test(rejects_foreign_imports tavrink -DEXPORTS=${TAVRINK_EXPORTS}
+                -DPROJECT_IMPORTS=korvex.dll/NewPacker/NewESBMessage)
+set_tests_properties(windows.pe_tables.rejects_foreign_imports PROPERTIES
+  PASS_REGULAR_EXPRESSION "imports os_log.dll, neither a project nor a system DLL")
