@@ -317,10 +317,18 @@ TEST_F(RosterFeedTest, FailedReloadKeepsThePreviousLines) {
   std::filesystem::remove(Path("t.tsv"));
   EXPECT_EQ(-2, feed->LoadFromFile());
   EXPECT_EQ(before, SendPass(*feed, kTraderFn));
+}
+
+TEST_F(RosterFeedTest, ReadErrorKeepsThePreviousLinesUntilAGoodLoad) {
+  std::unique_ptr<CDealJyxx> feed = Traders("T1\tone\tA1\nT2\ttwo\tA2\n");
+  ASSERT_EQ(0, feed->LoadFromFile());
+  const std::vector<Record> before = SendPass(*feed, kTraderFn);
+  ASSERT_EQ(2u, before.size());
   TakeLogs();
 
   // Opened but not readable to its end: a directory of the same name
   // opens on some systems and then fails to read.
+  std::filesystem::remove(Path("t.tsv"));
   std::filesystem::create_directory(Path("t.tsv"));
   FILE* f = PlatformOpenBinary(Path("t.tsv").c_str());
   if (f == nullptr) GTEST_SKIP() << "directories do not open here";
