@@ -26,13 +26,6 @@ bool SpaceTrimmed(const char* p, const char** ppBegin, size_t* pLen) {
 
 }  // namespace
 
-bool MemberKeyLess::operator()(const std::string& a,
-                               const std::string& b) const {
-  const size_t n = a.size() < b.size() ? a.size() : b.size();
-  const int iCmp = memcmp(a.data(), b.data(), n);  // unsigned bytes
-  return iCmp != 0 ? iCmp < 0 : a.size() < b.size();
-}
-
 CDealXyhg::CDealXyhg(IHostConfig* pConfig)
     : m_IF2PackerV2(nullptr),
       m_pESBMessge(nullptr),

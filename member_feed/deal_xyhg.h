@@ -15,9 +15,17 @@
 class TiXmlElement;
 
 // Orders member identifiers byte-wise as unsigned bytes; a key that is a
-// prefix of another comes first.
+// prefix of another comes first. Inline: it runs some twenty times per
+// member loaded, on keys of at most 31 bytes.
 struct MemberKeyLess {
-  bool operator()(const std::string& a, const std::string& b) const;
+  bool operator()(const std::string& a, const std::string& b) const {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    const unsigned char* pa = reinterpret_cast<const unsigned char*>(a.data());
+    const unsigned char* pb = reinterpret_cast<const unsigned char*>(b.data());
+    for (size_t i = 0; i < n; ++i)
+      if (pa[i] != pb[i]) return pa[i] < pb[i];
+    return a.size() < b.size();
+  }
 };
 
 // Sizes of the member file's text buffers.
@@ -81,6 +89,8 @@ class CDealXyhg {
   // Reads the member elements of a loaded document's root; -1 only when a
   // record cannot be allocated.
   int ReadMembers(const TiXmlElement* pRoot);
+  // Fills a new record's names from a member element's children.
+  void ReadNames(const TiXmlElement* pMember, BondMemberInfo* pInfo);
 
   typedef std::map<std::string, BondMemberInfo*, MemberKeyLess> MemberMap;
 

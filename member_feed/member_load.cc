@@ -2,12 +2,14 @@
 // identifier, the first element of an identifier winning.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "member_feed/deal_xyhg.h"
 #include "platform/platform.h"
@@ -21,6 +23,21 @@ const char* ChildText(const TiXmlElement* pParent, const char* pName) {
   const TiXmlElement* pChild = pParent->FirstChildElement(pName);
   return pChild != nullptr ? pChild->GetText() : nullptr;
 }
+
+// Copies at most nMax bytes of the text p into pDst, zero-terminated (pDst
+// holds nMax + 1 bytes).
+void CopyPrefix(const char* p, size_t nMax, char* pDst) {
+  size_t n = 0;
+  while (n < nMax && p[n] != 0) ++n;
+  memcpy(pDst, p, n);
+  pDst[n] = 0;
+}
+
+// A member read from the file, waiting for its place in the map.
+struct PendingMember {
+  std::string strKey;
+  BondMemberInfo* pInfo;
+};
 
 // Parses the file at pPath as UTF-8, whatever its declaration says, with
 // the parser's whitespace condensing. False when it cannot be opened or
@@ -74,55 +91,76 @@ int CDealXyhg::PrepareXyhgLend() {
 }
 
 int CDealXyhg::ReadMembers(const TiXmlElement* pRoot) {
-  // Elements of the root before the first "Member" are not members; from
-  // it on, every element is one, whatever its name.
-  for (const TiXmlElement* pMember = pRoot->FirstChildElement("Member");
-       pMember != nullptr; pMember = pMember->NextSiblingElement()) {
-    const char* pId = ChildText(pMember, "MemberID");
-    if (pId == nullptr) continue;
+  // The records are read in document order and go into the map in key
+  // order afterwards: one sorted pass of appends instead of a search of the
+  // whole map per member. Sorting is stable, so of the elements sharing an
+  // identifier the first still wins.
+  std::vector<PendingMember> vecRead;
+  int iRet = 0;
+  BondMemberInfo* pInfo = nullptr;
+  try {
+    // Elements of the root before the first "Member" are not members; from
+    // it on, every element is one, whatever its name.
+    for (const TiXmlElement* pMember = pRoot->FirstChildElement("Member");
+         pMember != nullptr; pMember = pMember->NextSiblingElement()) {
+      const char* pId = ChildText(pMember, "MemberID");
+      if (pId == nullptr) continue;
+      char szRead[XYHG_TEXT_BUFFER];
+      CopyPrefix(pId, XYHG_ID_READ, szRead);
+      char szId[XYHG_ID_BUFFER] = {0};
+      Trim(szRead, szId);
+      // A text of spaces alone (written as references) identifies nothing.
+      if (szId[0] == 0) continue;
 
-    char szRead[XYHG_TEXT_BUFFER] = {0};
-    strncpy(szRead, pId, XYHG_ID_READ);
-    char szId[XYHG_ID_BUFFER] = {0};
-    Trim(szRead, szId);
-    // A text of spaces alone (written as references) identifies nothing.
-    if (szId[0] == 0) continue;
-
-    BondMemberInfo* pInfo = nullptr;
-    try {
-      std::string strKey(szId);
-      const MemberMap::iterator itAt = m_mapMember.lower_bound(strKey);
-      if (itAt != m_mapMember.end() &&
-          !m_mapMember.key_comp()(strKey, itAt->first))
-        continue;  // the first element with an identifier wins
       pInfo = new BondMemberInfo();  // value-initialised: zero-filled
-      m_mapMember.emplace_hint(itAt, std::move(strKey), pInfo);
-    } catch (const std::bad_alloc&) {
-      delete pInfo;
-      return -1;
+      // The record keeps the first 6 bytes; the key keeps all of them.
+      const size_t nId = strlen(szId);
+      const size_t nNo = sizeof(pInfo->szAgencyNo) - 1;
+      memcpy(pInfo->szAgencyNo, szId, nId < nNo ? nId : nNo);
+      ReadNames(pMember, pInfo);
+      vecRead.push_back(PendingMember{std::string(szId, nId), pInfo});
+      pInfo = nullptr;
     }
-    // The record keeps the first 6 bytes; the key keeps all of them.
-    const size_t nId = strlen(szId);
-    const size_t nNo = sizeof(pInfo->szAgencyNo) - 1;
-    memcpy(pInfo->szAgencyNo, szId, nId < nNo ? nId : nNo);
-
-    const struct {
-      const char* pElement;
-      char* pField;
-      size_t nField;
-    } names[] = {
-        {"MemberShortName", pInfo->szShortName, sizeof(pInfo->szShortName)},
-        {"MemberName", pInfo->szAgencyName, sizeof(pInfo->szAgencyName)},
-    };
-    for (const auto& name : names) {
-      const char* pText = ChildText(pMember, name.pElement);
-      if (pText == nullptr) continue;
-      char szUtf8[XYHG_TEXT_BUFFER] = {0};
-      strncpy(szUtf8, pText, XYHG_TEXT_BUFFER - 1);
-      char szAnsi[XYHG_TEXT_BUFFER] = {0};
-      Utf8ToAnsi(szUtf8, szAnsi);
-      TrimToField(szAnsi, name.pField, name.nField);
-    }
+  } catch (const std::bad_alloc&) {
+    delete pInfo;
+    iRet = -1;  // the records made so far are kept
   }
-  return 0;
+
+  std::stable_sort(vecRead.begin(), vecRead.end(),
+                   [](const PendingMember& a, const PendingMember& b) {
+                     return MemberKeyLess()(a.strKey, b.strKey);
+                   });
+  size_t i = 0;
+  try {
+    for (; i < vecRead.size(); ++i) {
+      PendingMember& read = vecRead[i];
+      const MemberMap::iterator it = m_mapMember.emplace_hint(
+          m_mapMember.end(), std::move(read.strKey), read.pInfo);
+      if (it->second != read.pInfo) delete read.pInfo;  // a later duplicate
+    }
+  } catch (const std::bad_alloc&) {
+    for (; i < vecRead.size(); ++i) delete vecRead[i].pInfo;
+    iRet = -1;
+  }
+  return iRet;
+}
+
+void CDealXyhg::ReadNames(const TiXmlElement* pMember, BondMemberInfo* pInfo) {
+  const struct {
+    const char* pElement;
+    char* pField;
+    size_t nField;
+  } names[] = {
+      {"MemberShortName", pInfo->szShortName, sizeof(pInfo->szShortName)},
+      {"MemberName", pInfo->szAgencyName, sizeof(pInfo->szAgencyName)},
+  };
+  for (const auto& name : names) {
+    const char* pText = ChildText(pMember, name.pElement);
+    if (pText == nullptr) continue;
+    char szUtf8[XYHG_TEXT_BUFFER];
+    CopyPrefix(pText, XYHG_TEXT_BUFFER - 1, szUtf8);
+    char szAnsi[XYHG_TEXT_BUFFER];
+    Utf8ToAnsi(szUtf8, szAnsi);  // leaves szAnsi empty when it fails
+    TrimToField(szAnsi, name.pField, name.nField);
+  }
 }

@@ -2,14 +2,15 @@
 #ifndef TAVRINK_PLATFORM_POSIX_GBK_ENCODE_H_
 #define TAVRINK_PLATFORM_POSIX_GBK_ENCODE_H_
 
-#include <cstddef>
 #include <cstdint>
 
-// Writes the GBK bytes of code point cp into pOut (room for 2 bytes) and
-// returns their count, 1 or 2; 0 when GBK has no such character (every code
-// point above U+FFFF, the surrogates, U+FFFD). The mapping is the system
-// converter's (iconv "GBK"), read once into a table on first use, so that a
-// conversion costs a table look-up per character.
-size_t EncodeGbk(uint32_t cp, char* pOut);
+// The GBK code of every code point of the BMP (0x10000 entries): 0 when
+// GBK has no such character (the surrogates and U+FFFD among them), a value
+// below 0x100 for a one-byte character (ASCII maps to itself), else lead
+// byte * 256 + trail byte (a lead byte is 0x81 or more, so the two kinds
+// never meet). GBK has nothing above U+FFFF. The mapping is the system
+// converter's (iconv "GBK"), read once on the first call (thread-safe), so
+// that converting costs one look-up per character.
+const uint16_t* GbkCodeTable();
 
 #endif  // TAVRINK_PLATFORM_POSIX_GBK_ENCODE_H_

@@ -77,21 +77,28 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
   size_t nWide = 1;
   size_t nOut = 0;
   size_t i = 0;
+  const uint16_t* pGbk = GbkCodeTable();
   while (i < n) {
-    uint32_t cp;
-    i += DecodeUtf8(p + i, n - i, &cp);
+    uint32_t cp = p[i];
+    if (cp < 0x80)
+      ++i;
+    else
+      i += DecodeUtf8(p + i, n - i, &cp);
     nWide += cp > 0xFFFF ? 2 : 1;
-    char gbk[2];
-    size_t nGbk = EncodeGbk(cp, gbk);
-    if (nGbk == 0) {
-      gbk[0] = '?';
-      nGbk = 1;
-    }
+    // Characters GBK lacks, invalid sequences among them (U+FFFD), become
+    // '?', as the Windows converter's default character.
+    const uint16_t code = cp <= 0xFFFF ? pGbk[cp] : 0;
+    const size_t nGbk = code >= 0x100 ? 2 : 1;
     if (nWide > nWideCapacity || nOut + nGbk + 1 > nDstCapacity) {
       memset(pDst, 0, nOut);  // nothing of a text that does not fit stays
       return -1;
     }
-    memcpy(pDst + nOut, gbk, nGbk);
+    if (nGbk == 2) {
+      pDst[nOut] = static_cast<char>(code >> 8);
+      pDst[nOut + 1] = static_cast<char>(code & 0xFF);
+    } else {
+      pDst[nOut] = code != 0 ? static_cast<char>(code) : '?';
+    }
     nOut += nGbk;
   }
   pDst[nOut] = 0;
