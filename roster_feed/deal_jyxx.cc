@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "common/date_template.h"
 #include "common/gbk_text.h"
@@ -37,8 +36,8 @@ CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char* pKey)
   memset(m_szFilePath, 0, sizeof(m_szFilePath));
   memset(&m_stInvestor, 0, sizeof(m_stInvestor));
   memset(&m_stTrader, 0, sizeof(m_stTrader));
+  m_pConfig = pConfig;
   if (pConfig != nullptr && pKey != nullptr) {
-    m_pConfig = pConfig;
     const char* pPath = pConfig->GetConfigString("qarn", pKey, "");
     if (pPath != nullptr)
       memcpy(m_szFilePath, pPath, strnlen(pPath, sizeof(m_szFilePath) - 1));
