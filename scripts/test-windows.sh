@@ -2,7 +2,8 @@
 # Builds the 32-bit Windows target (preset windows: MinGW-w64, build/windows)
 # and runs its test suite under Wine with the ANSI code page 936: the unit
 # tests and the end-to-end test as Windows executables, one at a time, and
-# the check of the DLLs' export and import tables. Needs
+# the check of the DLLs' export and import tables; then the operator's ZIP
+# (build/windows/package). Needs
 # scripts/setup-windows.sh once.
 #
 # The Wine prefix (build/wine-prefix) is made on the first run and kept; one
@@ -19,3 +20,6 @@ echo "== windows: test under Wine"
 scripts/wine-run.sh --start-server
 trap 'scripts/wine-run.sh --stop-server || true' EXIT
 ctest --preset windows
+
+echo "== windows: operator package"
+cpack --preset windows

@@ -1,0 +1,40 @@
+# The operator's package of the Windows build (cpack --preset windows, or
+# cpack in the build folder): what goes into the host's folder.
+#
+#   tavrink-<version>-win32/
+#     tavrink.dll          the module, C and C++ runtime and TinyXML inside
+#     README.md, docs/     the documentation
+#     examples/            an example configuration and the day it names
+#
+# The stand-in libraries (korvex.dll, os_log.dll) belong to the test set-up
+# and stay out: the host brings the real ones.
+install(TARGETS tavrink LIBRARY DESTINATION . COMPONENT operator
+        RUNTIME DESTINATION . COMPONENT operator)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . COMPONENT operator)
+file(GLOB TAVRINK_PACKAGE_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+file(GLOB TAVRINK_PACKAGE_EXAMPLES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/examples/*.ini ${CMAKE_SOURCE_DIR}/examples/*.xml
+     ${CMAKE_SOURCE_DIR}/examples/*.tsv)
+if(TAVRINK_PACKAGE_DOCS)
+  install(FILES ${TAVRINK_PACKAGE_DOCS} DESTINATION docs COMPONENT operator)
+endif()
+if(TAVRINK_PACKAGE_EXAMPLES)
+  install(FILES ${TAVRINK_PACKAGE_EXAMPLES} DESTINATION examples
+          COMPONENT operator)
+endif()
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME tavrink)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_SYSTEM_NAME win32)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+# Only the operator's files, whatever else the project installs; the DLL
+# without its debug information.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL operator)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_ARCHIVE_FILE_NAME tavrink-${PROJECT_VERSION}-win32)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
