@@ -3,8 +3,7 @@
 # and runs its test suite under Wine with the ANSI code page 936: the unit
 # tests and the end-to-end test as Windows executables, one at a time, and
 # the check of the DLLs' export and import tables; then the operator's ZIP
-# (build/windows/package). Needs
-# scripts/setup-windows.sh once.
+# (build/windows/package). Needs scripts/setup-windows.sh once.
 #
 # The Wine prefix (build/wine-prefix) is made on the first run and kept; one
 # wineserver serves the whole run and is ended afterwards.
