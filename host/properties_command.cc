@@ -86,7 +86,7 @@ int PropertiesCommand(const std::string& strModule,
 
   if (strFormat == "text") {
     auto Line = [&out](const char* pLabel, const ShownText& stText) {
-      out << pLabel << stText.strUtf8
+      out << pLabel << EscapeControls(stText.strUtf8)
           << (stText.bInvalid ? "  (invalid GBK)" : "") << '\n';
     };
     Line("market name   ", stMarket);
@@ -110,9 +110,9 @@ int PropertiesCommand(const std::string& strModule,
     out << "  " << Pad("key", nKey) << "  " << Pad("description", nDescription)
         << "  file name\n";
     for (const FileEntry& entry : vecFiles)
-      out << "  " << Pad(entry.stKey.strUtf8, nKey) << "  "
-          << Pad(entry.stDescription.strUtf8, nDescription) << "  "
-          << entry.stFileName.strUtf8 << '\n';
+      out << "  " << Pad(EscapeControls(entry.stKey.strUtf8), nKey) << "  "
+          << Pad(EscapeControls(entry.stDescription.strUtf8), nDescription)
+          << "  " << EscapeControls(entry.stFileName.strUtf8) << '\n';
   } else {
     nlohmann::ordered_json object;
     std::vector<std::string> vecInvalid;

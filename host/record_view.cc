@@ -10,6 +10,23 @@ ShownText ShowGbk(const std::string& strBytes) {
   return stText;
 }
 
+std::string EscapeControls(const std::string& strText) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string strOut;
+  strOut.reserve(strText.size());
+  for (char c : strText) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) {
+      strOut.push_back(c);
+      continue;
+    }
+    strOut += "\\x";
+    strOut.push_back(kHex[b >> 4]);
+    strOut.push_back(kHex[b & 0xF]);
+  }
+  return strOut;
+}
+
 std::vector<std::string> RecordView::InvalidFields() const {
   std::vector<std::string> vecNames;
   for (const FieldView& field : vecFields)

@@ -16,6 +16,12 @@ struct ShownText {
 };
 ShownText ShowGbk(const std::string& strBytes);
 
+// strText with its control characters (below 0x20, and 0x7F) written as
+// "\xHH": a text from a data file shown on a terminal can then neither move
+// the cursor nor change colours, and a table stays aligned. JSON needs no
+// such care: its writer escapes them.
+std::string EscapeControls(const std::string& strText);
+
 struct FieldView {
   std::string strName;  // as declared in the pack (ASCII)
   ShownText stValue;

@@ -139,7 +139,7 @@ class CRunSession {
     const std::string strBytes = pText != nullptr ? pText : "";
     const ShownText stText = ShowGbk(strBytes);
     m_status.Clear();
-    std::cerr << '[' << iLevel << "] " << stText.strUtf8;
+    std::cerr << '[' << iLevel << "] " << EscapeControls(stText.strUtf8);
     if (stText.bInvalid) std::cerr << "  (bytes not valid GBK shown as \\xHH)";
     std::cerr << '\n';
   }

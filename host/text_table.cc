@@ -84,7 +84,7 @@ class CTextTable : public IRecordWriter {
     for (const RecordView& row : m_vecRows) {
       std::vector<std::string> vecLine = {std::to_string(row.nSeq)};
       for (const FieldView& field : row.vecFields)
-        vecLine.push_back(field.stValue.strUtf8);
+        vecLine.push_back(EscapeControls(field.stValue.strUtf8));
       if (bAnyInvalid) {
         std::string strNote;
         for (const std::string& strName : row.InvalidFields())

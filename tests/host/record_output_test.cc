@@ -172,6 +172,21 @@ TEST(TextTable, BlocksAlignedByDisplayWidth) {
   EXPECT_EQ(strTail, out.str().substr(out.str().size() - strTail.size()));
 }
 
+TEST(TextTable, ControlCharactersFromTheFilesAreShownNotSent) {
+  // An escape sequence in a name would recolour the operator's terminal.
+  std::ostringstream out;
+  std::unique_ptr<IRecordWriter> pWriter = MakeTextTable(out);
+  pWriter->Write(View(MakeMessage(112237, {{"a", "x\x1b[31my\x7f"}}), 1, 1));
+  pWriter->Finish();
+  EXPECT_NE(std::string::npos, out.str().find("  1    x\\x1B[31my\\x7F\n"))
+      << out.str();
+  EXPECT_EQ(std::string::npos, out.str().find('\x1b'));
+  // JSON escapes them by itself.
+  EXPECT_NE(std::string::npos,
+            RecordJson(View(MakeMessage(112237, {{"a", "\x1b"}}), 1, 1))
+                .find("\"a\":\"\\u001b\""));
+}
+
 TEST(TextTable, LongBlocksAreCutIntoBoundedOnes) {
   std::ostringstream out;
   std::unique_ptr<IRecordWriter> pWriter = MakeTextTable(out, 2);
