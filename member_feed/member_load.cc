@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "member_feed/deal_xyhg.h"
+#include "member_feed/member_document.h"
 #include "platform/platform.h"
 #include "plugin/log_channel.h"
 
@@ -39,17 +40,6 @@ struct PendingMember {
   BondMemberInfo* pInfo;
 };
 
-// Parses the file at pPath as UTF-8, whatever its declaration says, with
-// the parser's whitespace condensing. False when it cannot be opened or
-// parsed.
-bool LoadDocument(const char* pPath, TiXmlDocument* pDoc) {
-  FILE* pFile = PlatformOpenBinary(pPath);
-  if (pFile == nullptr) return false;
-  const bool bLoaded = pDoc->LoadFile(pFile, TIXML_ENCODING_UTF8);
-  fclose(pFile);
-  return bLoaded;
-}
-
 }  // namespace
 
 int CDealXyhg::PrepareXyhgLend() {
@@ -65,7 +55,7 @@ int CDealXyhg::PrepareXyhgLend() {
   bool bLoaded = false;
   try {
     pDoc.reset(new TiXmlDocument(m_szFilePath));
-    bLoaded = LoadDocument(m_szFilePath, pDoc.get());
+    bLoaded = LoadMemberDocument(m_szFilePath, pDoc.get());
   } catch (const std::bad_alloc&) {
     bLoaded = false;  // a document too large for memory is not loaded
   }

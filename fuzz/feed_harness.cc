@@ -1,0 +1,64 @@
+#include "fuzz/feed_harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "plugin/host_api.h"
+#include "stand_ins/korvex/decoder.h"
+
+namespace tavrink_fuzz {
+
+namespace {
+
+long g_nSent = 0;
+
+int TAVRINK_CALL OnSend(const char* buffer, int length, int, int, int) {
+  korvex::DecodedMessage msg;
+  std::string err;
+  if (length <= 0 ||
+      !korvex::DecodeMessage(buffer, static_cast<size_t>(length), &msg, &err) ||
+      !msg.bHasPack)
+    abort();
+  ++g_nSent;
+  return 0;
+}
+
+int TAVRINK_CALL OnLog(const char* text, int, int) {
+  // Touch the whole line, so that a missing terminator shows.
+  volatile size_t n = std::string(text).size();
+  (void)n;
+  return 0;
+}
+
+}  // namespace
+
+std::string WriteInput(const uint8_t* data, size_t size) {
+  static const std::string path = [] {
+    std::random_device rd;
+    return (std::filesystem::temp_directory_path() /
+            ("tavrink_fuzz_" + std::to_string(rd())))
+        .string();
+  }();
+  tavrink_test::WriteFile(
+      path, std::string(reinterpret_cast<const char*>(data), size));
+  return path;
+}
+
+tavrink_test::FakeConfig& ConfigFor(const char* pKey, const std::string& path) {
+  static tavrink_test::FakeConfig config;
+  config.Clear();
+  config.bRecordLookups = false;
+  config.Set("qarn", pKey, path);
+  config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  return config;
+}
+
+void InstallCallbacks() {
+  CallbackRegister(CALLBACK_TYPE_SEND, reinterpret_cast<void*>(&OnSend));
+  CallbackRegister(CALLBACK_TYPE_LOG, reinterpret_cast<void*>(&OnLog));
+}
+
+long SentCount() { return g_nSent; }
+
+}  // namespace tavrink_fuzz
