@@ -16,6 +16,13 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
   app.set_version_flag("--version", "tavrink-host " TAVRINK_HOST_VERSION);
   app.require_subcommand(1);
   const CLI::IsMember formats({"json", "text"});
+  const CLI::Validator nonNegative(
+      [](std::string& strValue) {
+        return !strValue.empty() && strValue[0] == '-'
+                   ? std::string("must be 0 or more")
+                   : std::string();
+      },
+      "");
 
   CLI::App* pRun = app.add_subcommand(
       "run", "Load the module, run its timer and print every record sent");
@@ -28,15 +35,18 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
   CLI::Option* pPasses =
       pRun->add_option("--passes", run.nPasses,
                        "Stop after N complete passes (0: no limit)")
-          ->check(CLI::NonNegativeNumber)
+          ->type_name("N")
+          ->check(nonNegative)
           ->capture_default_str();
   pRun->add_option("--ticks", run.nTicks,
                    "Stop after N timer calls (0: no limit; given alone, "
                    "passes are not limited)")
-      ->check(CLI::NonNegativeNumber);
+      ->type_name("N")
+      ->check(nonNegative);
   pRun->add_option("--interval-ms", run.nIntervalMs,
                    "Pause between timer calls, in milliseconds")
-      ->check(CLI::NonNegativeNumber)
+      ->type_name("N")
+      ->check(nonNegative)
       ->capture_default_str();
   CLI::Option* pLogLevel =
       pRun->add_option("--log-level", run.iLogLevel,
