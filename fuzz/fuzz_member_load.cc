@@ -12,11 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CDealXyhg feed(&tavrink_fuzz::ConfigFor("bondmbrinfo", path));
   if (feed.Init() != 0) abort();
   if (feed.PrepareXyhgLend() != 0) return 0;
-  const long nBefore = tavrink_fuzz::SentCount();
   // A pass sends each record once: at most as many steps as input bytes.
   for (size_t i = 0; i <= size + 1; ++i) {
     if (feed.DealTimeCall() == 1) return 0;
   }
-  (void)nBefore;
   abort();  // the pass did not end
 }
