@@ -15,3 +15,6 @@ done
 
 echo "== soak: a million timer calls under ASan and under valgrind"
 bash scripts/soak.sh
+
+echo "== windows: the 32-bit DLL and its suite under Wine"
+bash scripts/test-windows.sh
