@@ -1,12 +1,18 @@
 #include "plugin/log_channel.h"
 
+#include <new>
 #include <string>
 
 #include "plugin/module_state.h"
 
 void WriteLog(const char* text, int level, int /*a*/, int b, int /*c*/) {
   if (LogCallback == nullptr || text == nullptr) return;
-  std::string strLine("tavrink.dll...");
-  strLine += text;
+  std::string strLine;
+  try {
+    strLine = "tavrink.dll...";
+    strLine += text;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   LogCallback(strLine.c_str(), level, b);
 }

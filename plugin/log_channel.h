@@ -3,6 +3,7 @@
 #ifndef TAVRINK_PLUGIN_LOG_CHANNEL_H_
 #define TAVRINK_PLUGIN_LOG_CHANNEL_H_
 
+#include <new>
 #include <sstream>
 
 #include "plugin/host_api.h"
@@ -10,20 +11,27 @@
 // Hands "tavrink.dll..." + text to the stored log callback as (line, level,
 // b). a and c are unused; every site passes 0, 3, 3. The prefixed line is
 // built in a buffer of its own: the caller's text is never written. Without
-// a stored callback the line is dropped.
+// a stored callback, or without memory for the line, the line is dropped.
 void WriteLog(const char* text, int level, int a, int b, int c);
 
 // One log site: does nothing at all while g_iLogLevel is negative; otherwise
 // streams the pieces (literals, texts, decimal integers) into one line and
-// writes it at the given level. Usage:
-//   TVK_LOG(8, "[CDealXyhg::Init]格式化" << m_szFilePath << "文件失败,请检查!");
-#define TVK_LOG(level, pieces)                                \
-  do {                                                        \
-    if (g_iLogLevel >= 0) {                                   \
-      std::ostringstream tvkLogStream;                        \
-      tvkLogStream << pieces;                                 \
-      WriteLog(tvkLogStream.str().c_str(), (level), 0, 3, 3); \
-    }                                                         \
+// writes it at the given level. A line that cannot be built whole for lack
+// of memory is dropped: a log site never throws, so that no exception
+// leaves an export for the host. Usage:
+//   TVK_LOG(8, "[CDealXyhg::Init]格式化" << m_szFilePath
+//                                       << "文件失败,请检查!");
+#define TVK_LOG(level, pieces)                                    \
+  do {                                                            \
+    if (g_iLogLevel >= 0) {                                       \
+      try {                                                       \
+        std::ostringstream tvkLogStream;                          \
+        tvkLogStream << pieces;                                   \
+        if (tvkLogStream)                                         \
+          WriteLog(tvkLogStream.str().c_str(), (level), 0, 3, 3); \
+      } catch (const std::bad_alloc&) {                           \
+      }                                                           \
+    }                                                             \
   } while (0)
 
 // Log levels used by the module.
