@@ -137,10 +137,21 @@ int CDealJyxx::SendStep() {
     m_nSendPos = 0;
     return 1;
   }
-  const std::string strLine = m_vecLines.Line(m_nSendPos);
-  for (int k = 1; k <= m_nColumnCount; ++k)
-    m_strPart[k] = GetPart(strLine, "\t", k);
-  SendInfo();
+  // Cutting the fields takes memory; a line that finds none is taken like
+  // a line whose send failed, and no exception reaches the host.
+  bool bCut = true;
+  try {
+    const std::string strLine = m_vecLines.Line(m_nSendPos);
+    for (int k = 1; k <= m_nColumnCount; ++k)
+      m_strPart[k] = GetPart(strLine, "\t", k);
+  } catch (const std::bad_alloc&) {
+    bCut = false;
+  }
+  if (bCut)
+    SendInfo();
+  else
+    TVK_LOG(LOG_FAIL, "[DealJyxx::SendStep] 内存不足,第" << m_nSendPos + 1
+                                                         << "行未发送!");
   // The next record's values start empty, with nothing of this one behind.
   if (m_nColumnCount == kInvestorColumns)
     memset(&m_stInvestor, 0, sizeof(m_stInvestor));

@@ -31,8 +31,9 @@ class CDealJyxx {
   // lines of the last good load stay, so a partly read file never replaces
   // them. The send position is kept either way.
   int LoadFromFile();
-  // One timer step: 0 when a line was taken (sent or not), 1 when none is
-  // left (the position then goes back to the first line).
+  // One timer step: 0 when a line was taken (sent or not, also when there
+  // was no memory to cut its fields), 1 when none is left (the position
+  // then goes back to the first line).
   int SendStep();
   // Packs the fields of the line being sent and hands the message to the
   // host; failures are logged only.
