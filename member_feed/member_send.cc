@@ -83,7 +83,12 @@ int CDealXyhg::SendJysInfo() {
     TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!");
     return -2;
   }
-  pField->PutBytes(pPack, nPackSize);
+  // A pack the field could not take (the library's negative result) would
+  // go out as an empty record: the same failure again.
+  if (pField->PutBytes(pPack, nPackSize) < 0) {
+    TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!");
+    return -2;
+  }
   int nLength = 0;
   void* pMessage = m_pESBMessge->GetESBBuffer(&nLength);
   if (nLength <= 0 || pMessage == nullptr) {

@@ -212,7 +212,12 @@ void CDealJyxx::SendInfo() {
     TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] ESBMsg数据为空!");
     return;
   }
-  pField->PutBytes(pPackBuf, nPackSize);
+  // A pack the field could not take (the library's negative result) would
+  // go out as an empty record.
+  if (pField->PutBytes(pPackBuf, nPackSize) < 0) {
+    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] ESBMsg数据为空!");
+    return;
+  }
   int nLength = 0;
   void* pMessage = m_pESBMessge->GetESBBuffer(&nLength);
   if (nLength <= 0 || pMessage == nullptr) {
