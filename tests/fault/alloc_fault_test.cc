@@ -1,0 +1,399 @@
+// Allocation failures: of the feed objects, of member records, of the member
+// document, of a roster file's buffers, and of every single allocation of a
+// whole day's work. No failure may escape an export: an exception that
+// reaches the host takes the host down.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "coordinator/work_class.h"
+#include "member_feed/deal_xyhg.h"
+#include "roster_feed/deal_jyxx.h"
+#include "stand_ins/korvex/decoder.h"
+#include "stand_ins/korvex/korvex_control.h"
+#include "tests/fault/alloc_faults.h"
+#include "tests/fault/fault_fixture.h"
+
+// Tells which feeds the module's coordinator holds.
+class CWorkClassProbe {
+ public:
+  static std::vector<bool> Feeds() {
+    return {g_WorkClass.m_pXyhg != nullptr, g_WorkClass.m_pInvestor != nullptr,
+            g_WorkClass.m_pTrader != nullptr};
+  }
+};
+
+namespace tavrink_fault {
+namespace {
+
+using tavrink_test::Recorder;
+
+class AllocFaultTest : public FaultTest {
+ protected:
+  // One member, one investor, one trader.
+  void OneOfEach() {
+    Configure("bondmbrinfo", "m.xml", MemberXml({"M1"}));
+    Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tname\t01\n");
+    Configure("bondtradeinfo", "t.tsv", "T1\tname\tA1\n");
+  }
+
+  // Steps a member feed through one pass; the identifiers it sent.
+  static std::vector<std::string> MemberPass(CDealXyhg& feed) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100; ++i) {
+      const int iResult = feed.DealTimeCall();
+      for (const Record& r : TakeSent()) ids.push_back(r.second);
+      if (iResult == 1) return ids;
+    }
+    ADD_FAILURE() << "the pass did not end";
+    return ids;
+  }
+  // The size of the pack under tag 8 of the one message that step sends.
+  static size_t PackSizeOf(const std::function<void()>& step) {
+    Recorder::Sent().clear();
+    step();
+    if (Recorder::Sent().size() != 1) {
+      ADD_FAILURE() << "the step sent " << Recorder::Sent().size();
+      return 0;
+    }
+    const std::string strBytes = Recorder::Sent()[0].strBytes;
+    Recorder::Sent().clear();
+    korvex::DecodedMessage msg;
+    std::string strError;
+    EXPECT_TRUE(korvex::DecodeMessage(strBytes.data(), strBytes.size(), &msg,
+                                      &strError))
+        << strError;
+    for (const auto& tag : msg.vecTags)
+      if (tag.first == 8) return tag.second.size();
+    ADD_FAILURE() << "no pack under tag 8";
+    return 0;
+  }
+  static std::vector<std::string> RosterPass(CDealJyxx& feed) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100; ++i) {
+      const int iResult = feed.SendStep();
+      for (const Record& r : TakeSent()) ids.push_back(r.second);
+      if (iResult == 1) return ids;
+    }
+    ADD_FAILURE() << "the pass did not end";
+    return ids;
+  }
+};
+
+// A feed that cannot be created is as if not configured: its line, a null
+// pointer, and the other feeds load and send pass after pass.
+TEST_F(AllocFaultTest, FeedObjectThatCannotBeCreatedLeavesTheOthersWorking) {
+  ASSERT_NE(sizeof(CDealXyhg), sizeof(CDealJyxx))
+      << "the plans below tell the feeds apart by their size";
+  const struct {
+    const char* pName;
+    size_t nSize;
+    int nSkip;  // allocations of that size to let through first
+    int nSeen;  // allocations of that size in the set-up
+    const char* pLine;
+    std::vector<bool> feeds;
+    std::vector<Call> pass;
+  } cases[] = {
+      {"member",
+       sizeof(CDealXyhg),
+       0,
+       1,
+       "[CWORKCLASS::InitWork] 交易商对象创建失败!",
+       {false, true, true},
+       {Sends(kInvestorFn, "I1"), Sends(kTraderFn, "T1"), Through()}},
+      {"investor",
+       sizeof(CDealJyxx),
+       0,
+       2,
+       "[CWORKCLASS::InitWork] 交易主体对象创建失败!",
+       {true, false, true},
+       {Call{0, {{kMemberFn, "M1"}, {kTraderFn, "T1"}}}, Through()}},
+      {"trader",
+       sizeof(CDealJyxx),
+       1,
+       2,
+       "[CWORKCLASS::InitWork] 交易员对象创建失败!",
+       {true, true, false},
+       {Call{0, {{kMemberFn, "M1"}, {kInvestorFn, "I1"}}}, Through()}},
+  };
+  OneOfEach();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pName);
+    g_iSendStage = 0;
+    int iInit;
+    {
+      AllocFault fault(c.nSize, c.nSkip, 1);
+      iInit = InitHQScan(0, 0, 0, &Config());
+      EXPECT_EQ(1, fault.Failed());
+      EXPECT_EQ(c.nSeen, fault.Matched());
+    }
+    EXPECT_EQ(0, iInit);
+    EXPECT_EQ((std::vector<Line>{
+                  {2, "初始化开始!"}, {8, c.pLine}, {2, "初始化完成!"}}),
+              TakeLines());
+    EXPECT_EQ(c.feeds, CWorkClassProbe::Feeds());
+    EXPECT_EQ(c.pass, Ticks(static_cast<int>(c.pass.size())));
+    EXPECT_EQ(c.pass, Ticks(static_cast<int>(c.pass.size()))) << "pass 2";
+    EXPECT_TRUE(TakeLines().empty());
+    ReleaseHQScan();
+    TakeLines();
+  }
+}
+
+// A member record that cannot be allocated ends the load with its line and
+// -1; the records made before it stay and are sent; the next load is whole.
+TEST_F(AllocFaultTest, MemberRecordThatCannotBeAllocatedKeepsTheEarlierOnes) {
+  // File order 5, 3, 1, 4, 2; records are held and sent in key order.
+  Configure("bondmbrinfo", "m.xml", MemberXml({"5", "3", "1", "4", "2"}));
+  CDealXyhg feed(&Config());
+  ASSERT_EQ(0, feed.Init());
+  {
+    AllocFault count(sizeof(BondMemberInfo), 0, 0);
+    ASSERT_EQ(0, feed.PrepareXyhgLend());
+    ASSERT_EQ(5, count.Matched())
+        << "the plan below tells records apart by their size";
+  }
+  const struct {
+    int nSkip;  // records allocated before the failure
+    std::vector<std::string> kept;
+  } cases[] = {
+      {0, {}},
+      {2, {"3", "5"}},
+      {4, {"1", "3", "4", "5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nSkip);
+    int iLoad;
+    {
+      AllocFault fault(sizeof(BondMemberInfo), c.nSkip, 1);
+      iLoad = feed.PrepareXyhgLend();
+    }
+    EXPECT_EQ(-1, iLoad);
+    EXPECT_EQ(
+        (std::vector<Line>{
+            {2, "[CDealXyhg::PrepareXyhgLend] 创建交易商结构体指针失败!"}}),
+        TakeLines());
+    EXPECT_EQ(c.kept, MemberPass(feed));
+    ASSERT_EQ(0, feed.PrepareXyhgLend());
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "4", "5"}),
+              MemberPass(feed));
+  }
+}
+
+TEST_F(AllocFaultTest, MemberDocumentThatCannotBeCreatedFailsTheLoad) {
+  Configure("bondmbrinfo", "m.xml", MemberXml({"1"}));
+  CDealXyhg feed(&Config());
+  ASSERT_EQ(0, feed.Init());
+  int iLoad;
+  {
+    AllocFault fault(sizeof(TiXmlDocument), 0, 1);
+    iLoad = feed.PrepareXyhgLend();
+    EXPECT_EQ(1, fault.Matched());
+  }
+  EXPECT_EQ(-1, iLoad);
+  EXPECT_EQ(
+      (std::vector<Line>{{2, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"}}),
+      TakeLines());
+  EXPECT_TRUE(MemberPass(feed).empty());
+}
+
+// A roster file whose bytes or line index find no memory is not loaded; the
+// lines of the last good load stay and are sent.
+TEST_F(AllocFaultTest, RosterFileWithoutMemoryKeepsThePreviousLines) {
+  Configure("bondtradeinfo", "t.tsv", "T1\tone\tA1\nT2\ttwo\tA2\n");
+  CDealJyxx feed(&Config(), "bondtradeinfo");
+  ASSERT_EQ(0, feed.Init());
+  ASSERT_EQ(0, feed.LoadFromFile());
+  tavrink_test::WriteFile(Path("t.tsv"), "N1\tnew\tA9\n");
+  const struct {
+    const char* pWhat;
+    int nSkip;  // the load allocates the file's bytes, then their index
+  } cases[] = {{"bytes", 0}, {"index", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pWhat);
+    int iLoad;
+    {
+      AllocFault fault(kAnySize, c.nSkip, 1);
+      iLoad = feed.LoadFromFile();
+    }
+    EXPECT_EQ(-5, iLoad);
+    EXPECT_EQ(
+        (std::vector<Line>{{8, "[DealJyxx::LoadFromFile] 文件" + Path("t.tsv") +
+                                   "过大,内存不足,保留原有数据!"}}),
+        TakeLines());
+    EXPECT_EQ((std::vector<std::string>{"T1", "T2"}), RosterPass(feed));
+  }
+  ASSERT_EQ(0, feed.LoadFromFile());
+  EXPECT_EQ(std::vector<std::string>{"N1"}, RosterPass(feed));
+}
+
+// A log line that finds no memory is dropped; the call it belongs to goes
+// on and returns what it would have returned.
+TEST_F(AllocFaultTest, LogLineWithoutMemoryIsDroppedAndTheCallGoesOn) {
+  HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 0);
+  int iInit, iTimer;
+  {
+    AllocFault fault(kAnySize, 0, -1);
+    iInit = InitHQScan(0, 0, 0, &Config());  // five notices
+    iTimer = TimeCall(0);                    // the market is not enabled
+    EXPECT_GT(fault.Failed(), 0);
+  }
+  EXPECT_EQ(0, iInit);
+  EXPECT_EQ(1, iTimer);
+  EXPECT_TRUE(TakeLines().empty());
+  // With memory back, the same calls log again.
+  EXPECT_EQ(1, TimeCall(0));
+  EXPECT_EQ((std::vector<Line>{
+                {4, "债券抵押市场未勾选，债券抵押文件信息将不转入后台!"}}),
+            TakeLines());
+}
+
+// A roster line whose fields find no memory to be cut into is taken like a
+// line whose send failed: one line, nothing sent, the pass goes on.
+TEST_F(AllocFaultTest, RosterLineWithoutMemoryForItsFieldsIsSkipped) {
+  const std::string strFirst = "I1\tA1\tinvestor name one\t01";
+  Configure("bondinvestorinfo", "i.tsv",
+            strFirst + "\nI2\tA2\tinvestor name two\t02\n");
+  CDealJyxx feed(&Config(), "bondinvestorinfo");
+  ASSERT_EQ(0, feed.Init());
+  ASSERT_EQ(0, feed.LoadFromFile());
+  int iStep;
+  {
+    // The step's first allocation of that size is its copy of the line.
+    AllocFault fault(strFirst.size() + 1, 0, 1);
+    iStep = feed.SendStep();
+    EXPECT_EQ(1, fault.Failed());
+  }
+  EXPECT_EQ(0, iStep);
+  EXPECT_EQ(
+      (std::vector<Line>{{8, "[DealJyxx::SendStep] 内存不足,第1行未发送!"}}),
+      TakeLines());
+  EXPECT_TRUE(TakeSent().empty());
+  EXPECT_EQ(std::vector<std::string>{"I2"}, RosterPass(feed));
+  EXPECT_EQ((std::vector<std::string>{"I1", "I2"}), RosterPass(feed));
+}
+
+// A pack that the message field cannot take (PutBytes fails) must not go
+// out as an empty record: the record fails with the message's line.
+TEST_F(AllocFaultTest, PackTheMessageCannotTakeIsNotSent) {
+  Configure("bondmbrinfo", "m.xml", MemberXml({"1", "2"}));
+  Configure("bondtradeinfo", "t.tsv", "T1\tname\tA1\nT2\tname\tA2\n");
+  CDealXyhg members(&Config());
+  CDealJyxx traders(&Config(), "bondtradeinfo");
+  ASSERT_EQ(0, members.Init());
+  ASSERT_EQ(0, members.PrepareXyhgLend());
+  ASSERT_EQ(0, traders.Init());
+  ASSERT_EQ(0, traders.LoadFromFile());
+  // Both records of a feed have packs of one size; the field copies it.
+  const size_t nMemberPack = 1 + PackSizeOf([&] { members.DealTimeCall(); });
+  const size_t nTraderPack = 1 + PackSizeOf([&] { traders.SendStep(); });
+  TakeLines();
+
+  const struct {
+    const char* pName;
+    size_t nSize;
+    std::function<void()> step;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"member",
+       nMemberPack,
+       [&] { members.DealTimeCall(); },
+       {{8, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!"},
+        {8, "[CDealXyhg::DealTimeCall] SendJysInfo 失败!, 返回错误码：-2"}}},
+      {"trader",
+       nTraderPack,
+       [&] { traders.SendStep(); },
+       {{8, "[DealJyxx::SendInfo] ESBMsg数据为空!"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pName);
+    int nMatched;
+    {
+      AllocFault fault(c.nSize, 0, 1);
+      c.step();
+      nMatched = fault.Matched();
+    }
+    if (nMatched == 0)
+      GTEST_SKIP() << "the messaging library allocates out of this "
+                      "executable's reach here";
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(c.lines, TakeLines());
+  }
+}
+
+// Every allocation of a day's work (set-up, loading, two passes, a new
+// day's reload, release) is made to fail in turn, one per run. Whatever
+// fails, no exception leaves an export, every result is one the host knows,
+// every message sent decodes, no library object is left behind, and a
+// clean run afterwards gives the same records as before.
+TEST_F(AllocFaultTest, EverySingleAllocationFailureOfADayIsSurvived) {
+  Configure("bondmbrinfo", "m.xml", MemberXml({"2", "1"}));
+  Configure("bondinvestorinfo", "i.tsv",
+            "I1\tA1\tinvestor name one\t01\nI2\tA2\tinvestor name two\t02\n");
+  Configure("bondtradeinfo", "t.tsv", "T1\ttrader name one\tA1\n");
+  // Members 2 (calls 1, 2), investors 2 (calls 2, 3), trader (call 4), the
+  // end of the pass (call 5); then a call of the next pass.
+  const int nCallsPerDay = 6;
+  const int nLive = KorvexLiveObjects();
+
+  // One day's run; false when an exception escaped an export.
+  auto Run = [&](std::vector<Call>* pCalls) {
+    g_iSendStage = 0;
+    PlatformSetTestDate(2020, 11, 5);
+    try {
+      if (InitHQScan(0, 0, 0, &Config()) != 0) ADD_FAILURE() << "InitHQScan";
+      for (int iDay = 0; iDay < 2; ++iDay) {
+        for (int i = 0; i < nCallsPerDay; ++i) {
+          const int iResult = TimeCall(0);
+          AllocPause pause;
+          pCalls->push_back(Call{iResult, TakeSent()});
+        }
+        PlatformSetTestDate(2020, 11, 6);
+      }
+      ReleaseHQScan();
+      return true;
+    } catch (const std::bad_alloc&) {
+      ReleaseHQScan();
+      return false;
+    }
+  };
+
+  std::vector<Call> reference;
+  ASSERT_TRUE(Run(&reference));
+  ASSERT_EQ(Sends(kMemberFn, "1"), reference[0]);
+  TakeLines();
+
+  int nRuns = 0;
+  for (int n = 0;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    std::vector<Call> calls;
+    calls.reserve(2 * nCallsPerDay);
+    bool bSurvived;
+    int nFailed;
+    {
+      AllocFault fault(kAnySize, n, 1);
+      bSurvived = Run(&calls);
+      nFailed = fault.Failed();
+    }
+    if (nFailed == 0) break;  // the run made fewer than n + 1 allocations
+    ++nRuns;
+    EXPECT_TRUE(bSurvived) << "std::bad_alloc left an export";
+    for (const Call& call : calls)
+      EXPECT_TRUE(call.iResult == 0 || call.iResult == 1) << call;
+    EXPECT_EQ(nLive, KorvexLiveObjects());
+    TakeLines();
+  }
+  EXPECT_GT(nRuns, 50) << "a day's work allocates far more than this";
+
+  std::vector<Call> after;
+  ASSERT_TRUE(Run(&after));
+  EXPECT_EQ(reference, after);
+}
+
+}  // namespace
+}  // namespace tavrink_fault
