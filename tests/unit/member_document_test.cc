@@ -103,7 +103,11 @@ TEST(MemberDocument, RefusesDeepNestingBeforeParsing) {
 }
 
 // Files that made the parser read past its buffer or hang are read, or
-// refused, without harm (the sanitizer build checks the "without harm").
+// refused, without harm (the sanitizer build checks the "without harm"). Two
+// of them are the parser's known faults that the distribution's patches fix
+// (the build in use must carry them, on every target): a declaration cut
+// right after whitespace, which asserted or looped, and a 0xEF byte that
+// opens no byte-order mark, on which the position tracking looped forever.
 TEST(MemberDocument, HostileFilesAreHarmless) {
   const std::string dir = tavrink_test::MakeTempDir("member_hostile");
   std::vector<std::string> paths = {TAVRINK_FIXTURES
@@ -119,6 +123,8 @@ TEST(MemberDocument, HostileFilesAreHarmless) {
       "<R><!-- ",
       "<R><![CDATA[ ",
       "<R>\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF<Member/></R>",
+      "<?xml version='1.0'  ",
+      "<R>\xEF\x41\x41<Member><MemberID>1</MemberID></Member>\xEF</R>",
   };
   int i = 0;
   for (const std::string& text : kTexts) {
