@@ -15,13 +15,18 @@ target_include_directories(tinyxml_lib SYSTEM INTERFACE ${TINYXML_INCLUDE_DIR})
 target_link_libraries(tinyxml_lib INTERFACE ${TINYXML_LIBRARY})
 target_compile_definitions(tinyxml_lib INTERFACE TIXML_USE_STL)
 
-# The host program's libraries: inih (Debian's libinih-dev, the C parser)
-# reads its INI configuration; CLI11 and nlohmann-json are header-only.
-find_path(INIH_INCLUDE_DIR ini.h REQUIRED)
-find_library(INIH_LIBRARY NAMES inih REQUIRED)
-add_library(inih_lib INTERFACE)
-target_include_directories(inih_lib SYSTEM INTERFACE ${INIH_INCLUDE_DIR})
-target_link_libraries(inih_lib INTERFACE ${INIH_LIBRARY})
+# The host program's libraries, all header-only: SimpleIni (Debian's
+# libsimpleini-dev) reads its INI configuration, CLI11 its command line,
+# nlohmann-json writes its JSON. SimpleIni is used without its character
+# conversion, so that values stay the file's bytes, and with the
+# implementation its header holds (Debian's header shows it only with
+# SI_IMPLEMENTATION), so that nothing is linked: neither Debian's library,
+# built with ICU, nor ICU. Both definitions are the target's, the same on
+# every platform and for every user.
+find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h REQUIRED)
+add_library(ini_lib INTERFACE)
+target_include_directories(ini_lib SYSTEM INTERFACE ${SIMPLEINI_INCLUDE_DIR})
+target_compile_definitions(ini_lib INTERFACE SI_NO_CONVERSION SI_IMPLEMENTATION)
 find_package(CLI11 REQUIRED CONFIG)
 find_package(nlohmann_json REQUIRED CONFIG)
 

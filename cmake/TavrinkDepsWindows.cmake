@@ -1,8 +1,9 @@
 # Third-party libraries of the 32-bit Windows build, under the target names
-# the Linux build uses. TinyXML and inih have no MinGW package: the set-up
-# step (scripts/setup-windows.sh) builds them from their Debian source
-# packages into TAVRINK_MINGW_DEPS. GoogleTest is built here from the
-# sources of Debian's googletest package.
+# the Linux build uses. TinyXML has no MinGW package: the set-up step
+# (scripts/setup-windows.sh) builds it from its Debian source package into
+# TAVRINK_MINGW_DEPS. The host program's libraries are header-only and serve
+# MinGW as Debian installs them. GoogleTest is built here from the sources of
+# Debian's googletest package.
 
 set(TAVRINK_MINGW_DEPS "${CMAKE_SOURCE_DIR}/build/mingw-deps"
     CACHE PATH "Libraries built for MinGW by scripts/setup-windows.sh")
@@ -30,42 +31,39 @@ target_include_directories(tinyxml_lib SYSTEM INTERFACE ${TINYXML_INCLUDE_DIR})
 target_link_libraries(tinyxml_lib INTERFACE ${TINYXML_LIBRARY})
 target_compile_definitions(tinyxml_lib INTERFACE TIXML_USE_STL)
 
-# inih (C parser and INIReader), for the host program only.
-tavrink_mingw_dep(INIH_INCLUDE_DIR include ini.h)
-tavrink_mingw_dep(INIH_LIBRARY lib libinih.a)
-tavrink_mingw_dep(INIREADER_LIBRARY lib libINIReader.a)
-if(INIH_INCLUDE_DIR AND INIH_LIBRARY AND INIREADER_LIBRARY)
-  add_library(inih_lib INTERFACE)
-  target_include_directories(inih_lib SYSTEM INTERFACE ${INIH_INCLUDE_DIR})
-  target_link_libraries(inih_lib INTERFACE ${INIREADER_LIBRARY}
-                        ${INIH_LIBRARY})
-else()
-  message(STATUS "inih for MinGW is not in ${TAVRINK_MINGW_DEPS}: "
-                 "no inih_lib, so no Windows host program")
-endif()
-
-# The header-only CLI11 and nlohmann-json serve MinGW as Debian installs
-# them. Only their own folders are put on the include path, through links
-# in the build tree: /usr/include as a whole would hand MinGW glibc's
-# headers.
+# The header-only SimpleIni, CLI11 and nlohmann-json, as Debian installs
+# them. Only their own headers are put on the include path, through links in
+# the build tree: /usr/include as a whole would hand MinGW glibc's headers.
+# SimpleIni is a single header directly in /usr/include, so it gets a
+# folder of its own. All three are needed by the host program.
 set(TAVRINK_HEADER_ONLY_DIR ${CMAKE_BINARY_DIR}/header-only)
-file(MAKE_DIRECTORY ${TAVRINK_HEADER_ONLY_DIR})
-foreach(dep IN ITEMS CLI nlohmann)
-  if(EXISTS /usr/include/${dep} AND NOT EXISTS ${TAVRINK_HEADER_ONLY_DIR}/${dep})
-    file(CREATE_LINK /usr/include/${dep} ${TAVRINK_HEADER_ONLY_DIR}/${dep}
-         SYMBOLIC)
+file(MAKE_DIRECTORY ${TAVRINK_HEADER_ONLY_DIR}/simpleini)
+function(tavrink_header_link source link)
+  if(NOT EXISTS ${source})
+    message(FATAL_ERROR "${source} is missing: run scripts/setup-windows.sh")
   endif()
-endforeach()
-if(EXISTS ${TAVRINK_HEADER_ONLY_DIR}/CLI/CLI.hpp)
-  add_library(CLI11::CLI11 INTERFACE IMPORTED)
-  target_include_directories(CLI11::CLI11 SYSTEM INTERFACE
-                             ${TAVRINK_HEADER_ONLY_DIR})
-endif()
-if(EXISTS ${TAVRINK_HEADER_ONLY_DIR}/nlohmann/json.hpp)
-  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-  target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE
-                             ${TAVRINK_HEADER_ONLY_DIR})
-endif()
+  if(NOT EXISTS ${link})
+    file(CREATE_LINK ${source} ${link} SYMBOLIC)
+  endif()
+endfunction()
+tavrink_header_link(/usr/include/CLI ${TAVRINK_HEADER_ONLY_DIR}/CLI)
+tavrink_header_link(/usr/include/nlohmann ${TAVRINK_HEADER_ONLY_DIR}/nlohmann)
+tavrink_header_link(/usr/include/SimpleIni.h
+                    ${TAVRINK_HEADER_ONLY_DIR}/simpleini/SimpleIni.h)
+
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE
+                           ${TAVRINK_HEADER_ONLY_DIR})
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE
+                           ${TAVRINK_HEADER_ONLY_DIR})
+# Without its character conversion and with the header's implementation, as
+# on Linux: the file's bytes, nothing to link, and no windows.h pulled into
+# the host program's sources.
+add_library(ini_lib INTERFACE)
+target_include_directories(ini_lib SYSTEM INTERFACE
+                           ${TAVRINK_HEADER_ONLY_DIR}/simpleini)
+target_compile_definitions(ini_lib INTERFACE SI_NO_CONVERSION SI_IMPLEMENTATION)
 
 # GoogleTest from Debian's sources, built with the same compiler as the
 # tests; Google Benchmark is not built for Windows.

@@ -1,15 +1,13 @@
 #include "host/ini_config.h"
 
-#include <ini.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "host/file_paths.h"
+#include "host/ini_lines.h"
 #include "platform/platform.h"
 
 namespace {
@@ -48,78 +46,6 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return vecRow[b.size()];
 }
 
-// Feeds the parser one line at a time from memory and keeps count, so that
-// every message can name its line, and catches lines longer than the
-// parser's buffer (it would silently cut them and read the rest as a line
-// of its own).
-struct LineReader {
-  const std::string* pText;
-  size_t nPos = 0;
-  int iLine = 0;
-  int iLongLine = 0;  // first line too long for the parser, 0 if none
-  int iLimit = 0;     // the parser's limit, in bytes with the line end
-  std::vector<size_t> vecLineStarts;
-};
-
-char* ReadLine(char* pBuffer, int nSize, void* pStream) {
-  LineReader* pReader = static_cast<LineReader*>(pStream);
-  const std::string& strText = *pReader->pText;
-  if (pReader->nPos >= strText.size() || nSize < 2) return nullptr;
-  const size_t nStart = pReader->nPos;
-  size_t nEnd = strText.find('\n', nStart);
-  nEnd = nEnd == std::string::npos ? strText.size() : nEnd + 1;
-  pReader->nPos = nEnd;
-  ++pReader->iLine;
-  pReader->vecLineStarts.push_back(nStart);
-  const size_t nRoom = static_cast<size_t>(nSize) - 1;
-  size_t nTake = nEnd - nStart;
-  if (nTake > nRoom) {
-    if (pReader->iLongLine == 0) {
-      pReader->iLongLine = pReader->iLine;
-      pReader->iLimit = static_cast<int>(nRoom);
-    }
-    nTake = nRoom;
-  }
-  memcpy(pBuffer, strText.data() + nStart, nTake);
-  pBuffer[nTake] = 0;
-  return pBuffer;
-}
-
-struct ParseState {
-  std::map<std::pair<std::string, std::string>, std::string> mapValues;
-  LineReader* pReader;
-  int iErrorLine = 0;
-  std::string strError;
-};
-
-int OnEntry(void* pUser, const char* pSection, const char* pName,
-            const char* pValue) {
-  ParseState* pState = static_cast<ParseState*>(pUser);
-  auto stKey = std::make_pair(std::string(pSection), std::string(pName));
-  if (!pState->mapValues.emplace(stKey, pValue).second) {
-    if (pState->iErrorLine == 0) {
-      pState->iErrorLine = pState->pReader->iLine;
-      pState->strError = "[" + stKey.first + "] " + stKey.second +
-                         " is given a second time (an indented line counts "
-                         "as a repeat of the key above it)";
-    }
-    return 0;
-  }
-  return 1;
-}
-
-std::string LineText(const LineReader& reader, int iLine) {
-  if (iLine < 1 || static_cast<size_t>(iLine) > reader.vecLineStarts.size())
-    return std::string();
-  const std::string& strText = *reader.pText;
-  const size_t nStart = reader.vecLineStarts[iLine - 1];
-  size_t nEnd = strText.find('\n', nStart);
-  if (nEnd == std::string::npos) nEnd = strText.size();
-  std::string strLine = strText.substr(nStart, nEnd - nStart);
-  while (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-  return strLine;
-}
-
 bool ReadWholeFile(const std::string& strPath, std::string* pText) {
   FILE* pFile = PlatformOpenBinary(strPath.c_str());
   if (pFile == nullptr) return false;
@@ -151,38 +77,60 @@ bool CIniConfig::LoadText(const std::string& strText,
                           const std::string& strFolder, std::string* pError) {
   m_mapEntries.clear();
   m_vecNotes.clear();
-  LineReader reader;
-  reader.pText = &strText;
-  ParseState state;
-  state.pReader = &reader;
-  const int iResult = ini_parse_stream(&ReadLine, &reader, &OnEntry, &state);
-  if (iResult != 0 || reader.iLongLine != 0) {
-    const std::string strAt = strName + ":";
-    if (reader.iLongLine != 0 &&
-        (iResult <= 0 || reader.iLongLine <= iResult)) {
-      *pError = strAt + std::to_string(reader.iLongLine) +
-                ": line longer than " + std::to_string(reader.iLimit) +
-                " bytes, which the INI reader cannot hold (use a path "
-                "relative to the configuration file)";
-    } else if (iResult == state.iErrorLine) {
-      *pError = strAt + std::to_string(iResult) + ": " + state.strError;
-    } else if (iResult > 0) {
-      *pError = strAt + std::to_string(iResult) +
-                ": neither a [section], a key = value line nor a comment: " +
-                LineText(reader, iResult);
-    } else {
-      *pError = strAt + " out of memory while reading";
-    }
+  const std::string strAt = strName + ":";
+  std::vector<IniLine> vecLines;
+  if (!ReadIniLines(strText, &vecLines)) {
+    *pError = strAt + " out of memory while reading";
     return false;
   }
-  for (auto& stItem : state.mapValues) {
-    std::string strValue = stItem.second;
-    if (stItem.first.first == kFileSection &&
-        std::find(std::begin(kFileKeys), std::end(kFileKeys),
-                  stItem.first.second) != std::end(kFileKeys))
-      strValue = ResolveAgainstFolder(strFolder, strValue);
-    m_mapEntries[stItem.first].strValue = strValue;
+  // The first faulty line refuses the whole file, so that the module never
+  // runs on half a configuration.
+  EntryMap mapEntries;
+  std::map<std::pair<std::string, std::string>, int> mapFirstLine;
+  std::string strSection;  // keys before any section line stand in ""
+  for (const IniLine& line : vecLines) {
+    const std::string strLineAt = strAt + std::to_string(line.iNumber) + ": ";
+    switch (line.eKind) {
+      case IniLine::BLANK:
+        break;
+      case IniLine::SECTION:
+        strSection = line.strName;
+        break;
+      case IniLine::ENTRY: {
+        const auto stKey = std::make_pair(strSection, line.strName);
+        const auto stFirst = mapFirstLine.emplace(stKey, line.iNumber);
+        if (!stFirst.second) {
+          *pError = strLineAt + "[" + strSection + "] " + line.strName +
+                    " is given a second time (first on line " +
+                    std::to_string(stFirst.first->second) + ")";
+          return false;
+        }
+        std::string strValue = line.strValue;
+        if (strSection == kFileSection &&
+            std::find(std::begin(kFileKeys), std::end(kFileKeys),
+                      line.strName) != std::end(kFileKeys))
+          strValue = ResolveAgainstFolder(strFolder, strValue);
+        mapEntries[stKey].strValue = strValue;
+        break;
+      }
+      case IniLine::ZERO_BYTE:
+        *pError = strLineAt + "holds a zero byte";
+        return false;
+      case IniLine::MALFORMED:
+      default: {
+        const std::string& strLine = line.strText;
+        *pError =
+            strLineAt +
+            "neither a [section], a key = value line nor a comment: " + strLine;
+        // "key: value" is no form of the library: say what to write.
+        if (strLine.find(':') != std::string::npos &&
+            strLine.find('=') == std::string::npos)
+          *pError += " (write key = value)";
+        return false;
+      }
+    }
   }
+  m_mapEntries.swap(mapEntries);
   NoteUnknownKeys(strName);
   return true;
 }

@@ -11,7 +11,9 @@
 // the INI file's folder, so that a configuration and its day's files travel
 // together. Values are passed to the module as the bytes of the file (the
 // system's code page), spaces around them removed; a ";" after a space
-// starts a comment.
+// starts a comment (the rules of a line: host/ini_lines.h). A line that is
+// none of section, entry or comment, and a key given twice in a section,
+// refuse the whole file.
 #ifndef TAVRINK_HOST_INI_CONFIG_H_
 #define TAVRINK_HOST_INI_CONFIG_H_
 

@@ -5,14 +5,14 @@
 #  - the MinGW-w64 cross toolchain, Wine (32-bit) and the locale that gives
 #    Wine the ANSI code page 936 (zh_CN.UTF-8);
 #  - GoogleTest's sources (Debian's googletest, built by the Windows build
-#    itself) and the header-only CLI11 and nlohmann-json;
-#  - TinyXML and inih, which have no MinGW package: built for MinGW from
-#    their Debian source packages, Debian patches applied, into
-#    build/mingw-deps (override with TAVRINK_MINGW_DEPS), which the windows
-#    preset reads.
+#    itself) and the header-only SimpleIni, CLI11 and nlohmann-json of the
+#    host program;
+#  - TinyXML, which has no MinGW package: built for MinGW from its Debian
+#    source package, Debian patches applied, into build/mingw-deps (override
+#    with TAVRINK_MINGW_DEPS), which the windows preset reads.
 #
-# Source packages need deb-src entries: when the machine has none, they are
-# made by copying the machine's own Debian entries with Types: deb-src.
+# The source package needs deb-src entries: when the machine has none, they
+# are made by copying the machine's own Debian entries with Types: deb-src.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
@@ -135,7 +135,7 @@ PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386
   googletest
-  libcli11-dev nlohmann-json3-dev
+  libsimpleini-dev libcli11-dev nlohmann-json3-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -218,36 +218,11 @@ build_tinyxml() {
   echo "${dir}" >"${DEPS}/lib/.tinyxml.stamp"
 }
 
-build_inih() {
-  local dir obj
-  dir="$(fetch_source libinih)" || return 1
-  built inih "${dir}" && return 0
-  log "building inih for MinGW"
-  obj="$(mktemp -d)"
-  # ini.h's defaults are the options Debian builds with.
-  ${HOST}-gcc -O2 -g0 -c "${dir}/ini.c" -o "${obj}/ini.o"
-  ${HOST}-g++ "${CXXFLAGS_DEPS[@]}" -I"${dir}" -c "${dir}/cpp/INIReader.cpp" \
-    -o "${obj}/INIReader.o"
-  rm -f "${DEPS}/lib/libinih.a" "${DEPS}/lib/libINIReader.a"
-  ${HOST}-ar rcs "${DEPS}/lib/libinih.a" "${obj}/ini.o"
-  ${HOST}-ar rcs "${DEPS}/lib/libINIReader.a" "${obj}/INIReader.o"
-  install -m 644 "${dir}/ini.h" "${DEPS}/include/"
-  install -m 644 "${dir}/cpp/INIReader.h" "${DEPS}/include/"
-  rm -rf "${obj}"
-  echo "${dir}" >"${DEPS}/lib/.inih.stamp"
-}
-
 # TinyXML goes into the module: without it there is no Windows build.
+# (The host program's libraries are headers only: the build reaches them in
+# /usr/include through links of its own, see cmake/TavrinkDepsWindows.cmake.)
 if ! build_tinyxml; then
   echo "setup-windows: TinyXML could not be built for MinGW" >&2
   exit 1
-fi
-# inih serves the host program only: the module and its tests build without
-# it, and the Windows build leaves the host program out (it says so).
-if ! build_inih; then
-  rm -f "${DEPS}/lib/libinih.a" "${DEPS}/lib/libINIReader.a" \
-    "${DEPS}/lib/.inih.stamp"
-  echo "setup-windows: WARNING: inih could not be built for MinGW (its" \
-    "source package is not served); the Windows build has no host program" >&2
 fi
 log "MinGW libraries in ${DEPS}"

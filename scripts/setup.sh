@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml-dev
-  libcli11-dev nlohmann-json3-dev libinih-dev
+  libcli11-dev nlohmann-json3-dev libsimpleini-dev
   clang-format valgrind
 )
 

@@ -109,6 +109,39 @@ TEST(IniConfig, ValuesKeepTheirBytes) {
   EXPECT_EQ(strPath, config.GetConfigString("qarn", "bondmbrinfo", ""));
 }
 
+TEST(IniConfig, LinesAsTheLibraryReadsThem) {
+  struct Case {
+    const char* pWhat;
+    std::string strText;
+    const char* pSection;
+    const char* pKey;
+    std::string strExpected;
+  } const kCases[] = {
+      {"a line of any length", "[s]\nk = " + std::string(5000, 'x') + "\n", "s",
+       "k", std::string(5000, 'x')},
+      {"indented lines", "  [s]\n\t k = v\n", "s", "k", "v"},
+      {"spaces around the section name", "[ s ] ; note\nk = v\n", "s", "k",
+       "v"},
+      {"comment after a tab", "[s]\nk = v\t;c\n", "s", "k", "v"},
+      {"comment alone", "[s]\nk = ; c\n", "s", "k", ""},
+      {"semicolon inside a value", "[s]\nk = a;b\n", "s", "k", "a;b"},
+      {"hash inside a value", "[s]\nk = a #b\n", "s", "k", "a #b"},
+      {"quotes kept", "[s]\nk = \"a b\"\n", "s", "k", "\"a b\""},
+      {"split at the first equals sign", "[s]\nk = a = b\n", "s", "k", "a = b"},
+      {"comment lines of both kinds", "# a\n[s]\n  ; b\nk = v\n", "s", "k",
+       "v"},
+      {"keys before any section", "k = v\n[s]\n", "", "k", "v"},
+      {"last line without a line end", "[s]\nk = v", "s", "k", "v"},
+      {"old Mac line ends", "[s]\rk = v\r", "s", "k", "v"},
+      {"a section given twice", "[s]\na = 1\n[t]\n[s]\nk = v\n", "s", "k", "v"},
+  };
+  for (const Case& c : kCases) {
+    CIniConfig config = Loaded(c.strText);
+    EXPECT_EQ(c.strExpected, config.GetConfigString(c.pSection, c.pKey, "d"))
+        << c.pWhat;
+  }
+}
+
 TEST(IniConfig, MalformedTextNamesTheLine) {
   struct Case {
     const char* pWhat;
@@ -118,20 +151,26 @@ TEST(IniConfig, MalformedTextNamesTheLine) {
       {"no equals sign", "[qarn]\n; fine\nbondmbrinfo\n",
        "t.ini:3: neither a [section], a key = value line nor a comment: "
        "bondmbrinfo"},
+      {"a colon for an equals sign", "[qarn]\nbondmbrinfo: a.xml\n",
+       "t.ini:2: neither a [section], a key = value line nor a comment: "
+       "bondmbrinfo: a.xml (write key = value)"},
       {"unclosed section", "[qarn\nbondmbrinfo = a\n", "t.ini:1: neither"},
+      {"no key", "[qarn]\n = a.xml\n", "t.ini:2: neither"},
       {"repeated key",
        "[qarn]\nbondmbrinfo = a\n[x]\n[qarn]\nbondmbrinfo = b\n",
-       "t.ini:5: [qarn] bondmbrinfo is given a second time"},
+       "t.ini:5: [qarn] bondmbrinfo is given a second time (first on line 2)"},
       {"indented continuation", "[qarn]\nbondmbrinfo = a\n  b.xml\n",
-       "t.ini:3: [qarn] bondmbrinfo is given a second time"},
-      {"line beyond the reader's buffer",
-       "[qarn]\nbondmbrinfo = " + std::string(300, 'x') + "\nk = v\n",
-       "t.ini:2: line longer than"},
-      {"long line after a bad one", "bad\n[s]\nk = " + std::string(300, 'x'),
-       "t.ini:1: neither"},
+       "t.ini:3: neither a [section], a key = value line nor a comment:   "
+       "b.xml"},
+      {"a zero byte cutting a value short",
+       std::string("[qarn]\nbondmbrinfo = a\0.xml\n", 28),
+       "t.ini:2: holds a zero byte"},
+      {"line ends of every kind counted", "[s]\r\nk = a\rk = b\n",
+       "t.ini:3: [s] k is given a second time (first on line 2)"},
+      {"the first fault named", "bad\n[s]\nk = a\nk = b\n", "t.ini:1: neither"},
   };
   for (const Case& c : kCases) {
-    CIniConfig config;
+    CIniConfig config = Loaded("[qarn]\nbondmbrinfo = before\n");
     std::string strError;
     EXPECT_FALSE(config.LoadText(c.strText, "t.ini", "/base", &strError))
         << c.pWhat;
