@@ -14,6 +14,10 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
       "Runs the tavrink module as its host does and shows what it sends.",
       "tavrink-host"};
   app.set_version_flag("--version", "tavrink-host " TAVRINK_HOST_VERSION);
+  // Options are written "--name" on every platform, so that a file given as
+  // /data/msg.bin is a file on Windows too, not an option "/data"; set
+  // before the subcommands, which take it over.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
   const CLI::IsMember formats({"json", "text"});
   const CLI::Validator nonNegative(
