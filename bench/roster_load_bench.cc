@@ -1,15 +1,24 @@
-// Loading a roster file against the cost of reading it: generates an
-// investor file of a million lines (LF ends, and once more with CR LF ends),
-// then prints, measured in this one run on the same warm file,
+// Loading a roster file against the cost of reading it: generates investor
+// files of 10,000, 100,000 and 1,000,000 lines (LF ends, and once more with
+// CR LF ends), then prints for each, measured in this one run on the same
+// warm file,
 //   - the time of `wc -l` (a child process, as an operator would run it),
 //   - the time of the feed's LoadFromFile, and its ratio to `wc -l`,
+//   - the time of reading the file and counting its line feeds in-process,
+//     the work of `wc -l` without its process start, which dominates `wc -l`
+//     on small files,
 //   - the time of the plain way (fgets per line, one heap string per line),
 //   - the load's peak memory against the file size, measured two ways:
 //     heap bytes live at the peak, counted by a replaced operator new, and
 //     the maximum resident set of a child process that only loads, less
 //     that of a child that does everything but the load.
+// Goals: the load at most 3 times `wc -l`, its peak at most 1.5 times the
+// file size.
 //
 // Usage: tavrink_roster_load_bench [--lines N] [--repeat R] [--dir D]
+//                                  [--summary FILE]
+// --lines measures that one size; --summary appends the table rows of
+// scripts/bench.sh to FILE.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -17,162 +26,21 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "plugin/host_api.h"
 #include "roster_feed/deal_jyxx.h"
 
 extern char** environ;
 
-// ---- Heap accounting ------------------------------------------------------
-// Every operator new of the process (the module's code included, as it is
-// linked in) goes through here; a header keeps each block's size.
-
-namespace {
-size_t g_nHeapLive = 0;
-size_t g_nHeapPeak = 0;
-const size_t kHeader = alignof(std::max_align_t);
-
-void* CountedAlloc(size_t n) {
-  char* p = static_cast<char*>(malloc(n + kHeader));
-  if (p == nullptr) return nullptr;
-  *reinterpret_cast<size_t*>(p) = n;
-  g_nHeapLive += n;
-  if (g_nHeapLive > g_nHeapPeak) g_nHeapPeak = g_nHeapLive;
-  return p + kHeader;
-}
-
-void CountedFree(void* pUser) {
-  if (pUser == nullptr) return;
-  char* p = static_cast<char*>(pUser) - kHeader;
-  g_nHeapLive -= *reinterpret_cast<size_t*>(p);
-  free(p);
-}
-}  // namespace
-
-void* operator new(size_t n) {
-  void* p = CountedAlloc(n);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-  return CountedAlloc(n);
-}
-void* operator new[](size_t n) { return operator new(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept {
-  return CountedAlloc(n);
-}
-// Large blocks are aligned allocations: counted the same way.
-void* operator new(size_t n, std::align_val_t a,
-                   const std::nothrow_t&) noexcept {
-  const size_t nAlign = static_cast<size_t>(a);
-  char* p = static_cast<char*>(
-      aligned_alloc(nAlign, (n + 2 * nAlign - 1) / nAlign * nAlign));
-  if (p == nullptr) return nullptr;
-  *reinterpret_cast<size_t*>(p) = n;
-  g_nHeapLive += n;
-  if (g_nHeapLive > g_nHeapPeak) g_nHeapPeak = g_nHeapLive;
-  return p + nAlign;
-}
-void* operator new(size_t n, std::align_val_t a) {
-  void* p = operator new(n, a, std::nothrow);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-void operator delete(void* pUser, std::align_val_t a) noexcept {
-  if (pUser == nullptr) return;
-  char* p = static_cast<char*>(pUser) - static_cast<size_t>(a);
-  g_nHeapLive -= *reinterpret_cast<size_t*>(p);
-  free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t a) noexcept {
-  operator delete(p, a);
-}
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, size_t) noexcept { CountedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  CountedFree(p);
-}
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  CountedFree(p);
-}
-
 namespace {
 
-typedef std::chrono::steady_clock Clock;
-
-double MsSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Fastest(const std::vector<double>& v) {
-  return *std::min_element(v.begin(), v.end());
-}
-
-// The host's configuration as far as the feed asks it: one path.
-class PathConfig : public IHostConfig {
- public:
-  explicit PathConfig(const std::string& path) : m_path(path) {}
-  const char* TAVRINK_METHOD GetConfigString(const char*, const char*,
-                                             const char*) override {
-    return m_path.c_str();
-  }
-  int TAVRINK_METHOD GetConfigInt(const char*, const char*,
-                                  int iDefault) override {
-    return iDefault;
-  }
-
- private:
-  std::string m_path;
-};
-
-// An investor file of nLines lines, about 60 bytes each: identifiers,
-// agency numbers, double-byte names of varying length, a type.
-size_t WriteInvestorFile(const std::string& path, int nLines, bool bCrLf) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (f == nullptr) {
-    perror(path.c_str());
-    exit(1);
-  }
-  std::vector<char> out;
-  out.reserve(1 << 20);
-  unsigned seed = 12345;
-  size_t nTotal = 0;
-  char line[256];
-  for (int i = 0; i < nLines; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    const int nPad = static_cast<int>((seed >> 16) % 24);
-    // "投资者" in GBK, then a Latin tail.
-    int n = snprintf(line, sizeof(line),
-                     "I%09d\tA%05d\t\xCD\xB6\xD7\xCA\xD5\xDF Investment %.*s"
-                     "%06d\t%02d%s",
-                     i, i % 100000, nPad, "Co Ltd Holdings Partners", i % 997,
-                     i % 13, bCrLf ? "\r\n" : "\n");
-    out.insert(out.end(), line, line + n);
-    if (out.size() > (1 << 20) - 256) {
-      fwrite(out.data(), 1, out.size(), f);
-      nTotal += out.size();
-      out.clear();
-    }
-  }
-  fwrite(out.data(), 1, out.size(), f);
-  nTotal += out.size();
-  fclose(f);
-  return nTotal;
-}
+using namespace tavrink_bench;
 
 // Runs argv as a child process; returns its wall time in ms. Its output
 // goes to *pOutput when given, else it is discarded.
@@ -235,6 +103,38 @@ int LoadOnce(const std::string& path) {
   return feed.LoadFromFile();
 }
 
+// Line feeds in p[0, n), counted in byte-wide lanes that the compiler
+// turns into vector compares, as wc's own count is vectorised: 32 lanes of
+// at most 255 each, then summed.
+long long CountInBlock(const char* p, size_t n) {
+  const size_t kLanes = 32, kRows = 255;
+  long long nTotal = 0;
+  size_t i = 0;
+  for (; i + kLanes * kRows <= n; i += kLanes * kRows) {
+    unsigned char lanes[kLanes] = {};
+    for (size_t row = 0; row < kRows; ++row)
+      for (size_t lane = 0; lane < kLanes; ++lane)
+        lanes[lane] += p[i + row * kLanes + lane] == '\n';
+    for (size_t lane = 0; lane < kLanes; ++lane) nTotal += lanes[lane];
+  }
+  for (; i < n; ++i) nTotal += p[i] == '\n';
+  return nTotal;
+}
+
+// What `wc -l` does, without its process start: the file read in blocks
+// that stay in the core's cache, and its line feeds counted.
+long long CountLineFeeds(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  static char block[128 << 10];
+  long long nLines = 0;
+  ssize_t n;
+  while ((n = read(fd, block, sizeof(block))) > 0)
+    nLines += CountInBlock(block, static_cast<size_t>(n));
+  close(fd);
+  return n < 0 ? -1 : nLines;
+}
+
 // The plain way, for reference: the same rule with fgets and one heap
 // string per line.
 size_t LoadPlain(const std::string& path) {
@@ -260,8 +160,17 @@ int ChildMain(const char* pMode, const std::string& path) {
   return 0;
 }
 
+// Groups of the summary rows, per line end (CR LF adds kCrLfGroups).
+enum {
+  kGroupWc = 0,
+  kGroupCount = 1,
+  kGroupHeap = 2,
+  kGroupResident = 3,
+  kCrLfGroups = 4
+};
+
 void Measure(const std::string& self, const std::string& path, int nLines,
-             bool bCrLf, int nRepeat) {
+             bool bCrLf, int nRepeat, CSummary* pSummary) {
   const size_t nBytes = WriteInvestorFile(path, nLines, bCrLf);
   const std::string empty = path + ".empty";
   fclose(fopen(empty.c_str(), "wb"));
@@ -278,13 +187,16 @@ void Measure(const std::string& self, const std::string& path, int nLines,
   }
   RunChild({"wc", "-l", path}, nullptr);  // warms the page cache
 
-  std::vector<double> vecWc, vecStart, vecLoad, vecPlain;
+  std::vector<double> vecWc, vecStart, vecLoad, vecCount, vecPlain;
   for (int r = 0; r < nRepeat; ++r) {
     vecWc.push_back(RunChild({"wc", "-l", path}, nullptr));
     vecStart.push_back(RunChild({"wc", "-l", empty}, nullptr));
     Clock::time_point t0 = Clock::now();
     if (LoadOnce(path) != 0) exit(1);
     vecLoad.push_back(MsSince(t0));
+    t0 = Clock::now();
+    if (CountLineFeeds(path) != nLines) exit(1);
+    vecCount.push_back(MsSince(t0));
   }
   for (int r = 0; r < std::max(1, nRepeat / 3); ++r) {
     Clock::time_point t0 = Clock::now();
@@ -299,10 +211,10 @@ void Measure(const std::string& self, const std::string& path, int nLines,
   {
     PathConfig config(path);
     CDealJyxx* pFeed = new CDealJyxx(&config, "bondinvestorinfo");
-    const size_t nBase = g_nHeapLive;
-    g_nHeapPeak = nBase;
+    const size_t nBase = HeapLive();
+    ResetHeapPeak();
     if (pFeed->LoadFromFile() != 0) exit(1);
-    nHeap = g_nHeapPeak - nBase;
+    nHeap = HeapPeak() - nBase;
     delete pFeed;
   }
   std::string strLoad, strIdle;
@@ -322,18 +234,42 @@ void Measure(const std::string& self, const std::string& path, int nLines,
   } rows[] = {{"wc -l", &vecWc},
               {"wc -l of an empty file (process start)", &vecStart},
               {"LoadFromFile", &vecLoad},
+              {"read and count line feeds, in-process", &vecCount},
               {"fgets and a heap string per line", &vecPlain}};
   for (const auto& row : rows) {
     const double med = Median(*row.pTimes), min = Fastest(*row.pTimes);
     printf("  %-44s %6.1f ms %6.1f ms   %5.2f  %5.2f\n", row.pName, med, min,
            med / wc, min / wcMin);
   }
+  const double load = Median(vecLoad), count = Median(vecCount);
+  printf("  %-44s %25.2f  %5.2f   (median, fastest)\n",
+         "LoadFromFile against the in-process count", load / count,
+         Fastest(vecLoad) / Fastest(vecCount));
   printf("  %-44s %6.1f MiB             %5.2f x file size\n",
          "peak heap of the load (counted operator new)", nHeap / mb,
          nHeap / static_cast<double>(nBytes));
   printf("  %-44s %6.1f MiB             %5.2f x file size\n",
          "peak resident set, loading less idle child", dRss / mb,
          dRss / static_cast<double>(nBytes));
+
+  const std::string strName =
+      std::string("roster load, ") + (bCrLf ? "CR LF" : "LF") + " ends";
+  const std::string strSize = Thousands(nLines) + " lines";
+  const std::string strFile = "file " + Size(static_cast<double>(nBytes));
+  const int iBase = bCrLf ? kCrLfGroups : 0;
+  pSummary->Add(iBase + kGroupWc, strName, strSize,
+                "LoadFromFile " + Fixed(load, 2) + " ms",
+                "wc -l " + Fixed(wc, 2) + " ms", load / wc, "≤ 3");
+  pSummary->Add(iBase + kGroupCount, strName, strSize,
+                "LoadFromFile " + Fixed(load, 2) + " ms",
+                "in-process line count " + Fixed(count, 2) + " ms",
+                load / count, "");
+  pSummary->Add(iBase + kGroupHeap, strName, strSize,
+                "peak heap " + Size(static_cast<double>(nHeap)), strFile,
+                nHeap / static_cast<double>(nBytes), "≤ 1.5");
+  pSummary->Add(iBase + kGroupResident, strName, strSize,
+                "peak resident set " + Size(dRss), strFile,
+                dRss / static_cast<double>(nBytes), "≤ 1.5");
   remove(empty.c_str());
   remove(path.c_str());
 }
@@ -343,16 +279,28 @@ void Measure(const std::string& self, const std::string& path, int nLines,
 int main(int argc, char** argv) {
   if (argc == 3 && strncmp(argv[1], "--child-", 8) == 0)
     return ChildMain(argv[1], argv[2]);
-  int nLines = 1000000;
+  std::vector<int> vecLines = {10000, 100000, 1000000};
   int nRepeat = 7;
   std::string dir = "/tmp";
+  std::string strSummary;
+  bool bUsage = argc % 2 == 0;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (strcmp(argv[i], "--lines") == 0) nLines = atoi(argv[i + 1]);
-    if (strcmp(argv[i], "--repeat") == 0) nRepeat = atoi(argv[i + 1]);
-    if (strcmp(argv[i], "--dir") == 0) dir = argv[i + 1];
+    if (strcmp(argv[i], "--lines") == 0) {
+      vecLines = {atoi(argv[i + 1])};
+    } else if (strcmp(argv[i], "--repeat") == 0) {
+      nRepeat = atoi(argv[i + 1]);
+    } else if (strcmp(argv[i], "--dir") == 0) {
+      dir = argv[i + 1];
+    } else if (strcmp(argv[i], "--summary") == 0) {
+      strSummary = argv[i + 1];
+    } else {
+      bUsage = true;
+    }
   }
-  if (nLines <= 0 || nRepeat <= 0) {
-    fprintf(stderr, "usage: %s [--lines N] [--repeat R] [--dir D]\n", argv[0]);
+  if (bUsage || vecLines[0] <= 0 || nRepeat <= 0) {
+    fprintf(stderr,
+            "usage: %s [--lines N] [--repeat R] [--dir D] [--summary FILE]\n",
+            argv[0]);
     return 2;
   }
   char self[4096];
@@ -361,7 +309,10 @@ int main(int argc, char** argv) {
   self[n] = 0;
   const std::string path =
       dir + "/tavrink_bench_investors_" + std::to_string(getpid()) + ".tsv";
-  Measure(self, path, nLines, false, nRepeat);
-  Measure(self, path, nLines, true, nRepeat);
-  return 0;
+  CSummary summary(strSummary);
+  for (int nLines : vecLines) {
+    Measure(self, path, nLines, false, nRepeat, &summary);
+    Measure(self, path, nLines, true, nRepeat, &summary);
+  }
+  return summary.Write() ? 0 : 1;
 }
