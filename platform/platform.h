@@ -51,13 +51,18 @@ bool PlatformIsTerminal(FILE* pStream);
 // ---- Code pages ---------------------------------------------------------
 
 // Converts the zero-terminated UTF-8 text pSrc to the host's ANSI code page
-// (GBK on the target): every invalid UTF-8 sequence and every character the
-// code page lacks becomes '?'. Goes through UTF-16 in a buffer of
-// nWideCapacity wide characters. Writes the result and its terminating zero
-// into pDst only when both fit into nDstCapacity bytes and the UTF-16 text
-// fits its buffer; otherwise pDst[0] becomes 0 (when nDstCapacity > 0).
-// Returns the number of bytes written without the terminator, or -1 when the
-// text did not fit or pSrc or pDst is null.
+// (GBK on the target) as the Windows converters do without flags
+// (MultiByteToWideChar CP_UTF8, then WideCharToMultiByte CP_ACP), giving the
+// same bytes on every platform: each bad UTF-8 sequence becomes one '?' (how
+// bad input splits into sequences: platform/utf8_decode.h), a character above
+// U+FFFF two '?' (one per UTF-16 unit), and a character the code page lacks
+// the code page's substitute for it or '?'. Goes through UTF-16 in a buffer of
+// nWideCapacity wide characters: one unit per character, two above U+FFFF,
+// and one for the terminator. Writes the result and its terminating zero into
+// pDst only when both fit into nDstCapacity bytes and the UTF-16 text fits its
+// buffer; otherwise pDst[0] becomes 0 (when nDstCapacity > 0). Returns the
+// number of bytes written without the terminator, or -1 when the text did not
+// fit or pSrc or pDst is null.
 int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
                        size_t nWideCapacity);
 

@@ -1,16 +1,28 @@
-// Strict UTF-8 decoding shared by the platform implementations that convert
-// without the Windows converters.
+// UTF-8 decoding for the platform implementations that convert without the
+// Windows converters. It splits bad input exactly as the Windows UTF-8
+// converter (MultiByteToWideChar, CP_UTF8, flags 0) does, so that a text
+// gives the same replacement characters on every platform.
 #ifndef TAVRINK_PLATFORM_UTF8_DECODE_H_
 #define TAVRINK_PLATFORM_UTF8_DECODE_H_
 
 #include <cstddef>
 #include <cstdint>
 
-// Decodes one code point from p[0..n). Returns the number of bytes used
-// (at least 1 when n > 0). An invalid or truncated sequence yields
-// *pCodePoint = 0xFFFD and consumes its maximal valid prefix (at least one
-// byte), as the Unicode "maximal subpart" practice and the Windows converter
-// do: one replacement per invalid sequence.
+// Decodes one code point from p[0..n) and returns the number of bytes used
+// (at least 1 when n > 0). A bad sequence yields *pCodePoint = 0xFFFD, one
+// replacement for each of these pieces:
+//   - a byte that starts no sequence (0x80..0xC1, 0xF5..0xFF): that byte;
+//   - a lead byte with fewer than its sequence's length left in p[0..n):
+//     everything that is left, whatever those bytes are;
+//   - a byte that is not a continuation (0x80..0xBF) inside the sequence:
+//     the bytes before it;
+//   - a second byte that is a continuation but outside its lead's range
+//     (E0: A0..BF, ED: 80..9F, F0: 90..BF, F4: 80..8F; overlong forms,
+//     surrogates, code points above U+10FFFF): the lead and that byte.
+// The Windows converter reading a zero-terminated text (length -1) counts
+// the terminator among the bytes left, and a too-short sequence at the end
+// takes the terminator with it; callers converting such a text pass n with
+// the terminator included to get the same split.
 size_t DecodeUtf8(const unsigned char* p, size_t n, uint32_t* pCodePoint);
 
 #endif  // TAVRINK_PLATFORM_UTF8_DECODE_H_

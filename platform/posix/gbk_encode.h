@@ -9,8 +9,10 @@
 // below 0x100 for a one-byte character (ASCII maps to itself), else lead
 // byte * 256 + trail byte (a lead byte is 0x81 or more, so the two kinds
 // never meet). GBK has nothing above U+FFFF. The mapping is the system
-// converter's (iconv "GBK"), read once on the first call (thread-safe), so
-// that converting costs one look-up per character.
+// converter's (iconv "GBK") with what the Windows converter writes for code
+// page 936 beyond it laid over it (platform/cp936_additions.h), built once on
+// the first call (thread-safe), so that converting costs one look-up per
+// character and gives the bytes Windows gives.
 const uint16_t* GbkCodeTable();
 
 #endif  // TAVRINK_PLATFORM_POSIX_GBK_ENCODE_H_

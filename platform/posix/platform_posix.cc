@@ -82,22 +82,26 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
     uint32_t cp = p[i];
     if (cp < 0x80)
       ++i;
-    else
-      i += DecodeUtf8(p + i, n - i, &cp);
-    nWide += cp > 0xFFFF ? 2 : 1;
-    // Characters GBK lacks, invalid sequences among them (U+FFFD), become
-    // '?', as the Windows converter's default character.
+    else  // the terminator counts as a byte left, as for the Windows converter
+      i += DecodeUtf8(p + i, n + 1 - i, &cp);
+    // A character above U+FFFF is two UTF-16 units, and the code page has a
+    // '?' for each of them. Bad sequences (U+FFFD) and characters GBK lacks
+    // become '?', the Windows converter's default character.
+    const size_t nUnits = cp > 0xFFFF ? 2 : 1;
     const uint16_t code = cp <= 0xFFFF ? pGbk[cp] : 0;
-    const size_t nGbk = code >= 0x100 ? 2 : 1;
+    const size_t nGbk = code >= 0x100 ? 2 : nUnits;
+    nWide += nUnits;
     if (nWide > nWideCapacity || nOut + nGbk + 1 > nDstCapacity) {
       memset(pDst, 0, nOut);  // nothing of a text that does not fit stays
       return -1;
     }
-    if (nGbk == 2) {
+    if (code >= 0x100) {
       pDst[nOut] = static_cast<char>(code >> 8);
       pDst[nOut + 1] = static_cast<char>(code & 0xFF);
+    } else if (code != 0) {
+      pDst[nOut] = static_cast<char>(code);
     } else {
-      pDst[nOut] = code != 0 ? static_cast<char>(code) : '?';
+      memset(pDst + nOut, '?', nGbk);
     }
     nOut += nGbk;
   }

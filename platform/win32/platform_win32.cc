@@ -28,8 +28,7 @@ const UINT kGbkCodePage = 936;
 void AppendUtf8(const wchar_t *pWide, int nWide, std::string *pOut) {
   const int n = WideCharToMultiByte(CP_UTF8, 0, pWide, nWide, nullptr, 0,
                                     nullptr, nullptr);
-  if (n <= 0)
-    return;
+  if (n <= 0) return;
   const size_t nOld = pOut->size();
   pOut->resize(nOld + static_cast<size_t>(n));
   WideCharToMultiByte(CP_UTF8, 0, pWide, nWide, &(*pOut)[nOld], n, nullptr,
@@ -47,11 +46,10 @@ void SetModuleError(const char *pWhat, const char *pName) {
     szReason[--n] = 0;
   g_strModuleError = std::string(pWhat) + " " + (pName ? pName : "(null)") +
                      ": error " + std::to_string(dwError);
-  if (n > 0)
-    g_strModuleError += std::string(" (") + szReason + ")";
+  if (n > 0) g_strModuleError += std::string(" (") + szReason + ")";
 }
 
-} // namespace
+}  // namespace
 
 void PlatformGetLocalTime(PlatformTime *pTime) {
   if (g_bTestDate) {
@@ -95,35 +93,40 @@ bool PlatformIsTerminal(FILE *pStream) {
 
 int PlatformUtf8ToAnsi(const char *pSrc, char *pDst, size_t nDstCapacity,
                        size_t nWideCapacity) {
-  if (pDst == nullptr || nDstCapacity == 0)
-    return -1;
+  if (pDst == nullptr || nDstCapacity == 0) return -1;
   pDst[0] = 0;
-  if (pSrc == nullptr)
-    return -1;
+  if (pSrc == nullptr) return -1;
   // Both sizes the converters report include the terminator (length -1), so
   // each is checked against the whole capacity before anything is written.
-  const int nWide = MultiByteToWideChar(CP_UTF8, 0, pSrc, -1, nullptr, 0);
-  if (nWide <= 0 || static_cast<size_t>(nWide) > nWideCapacity)
+  // One exception: a sequence too short for its lead byte at the end of the
+  // text takes the terminator into its replacement character, and the
+  // converter then neither counts nor writes one. The wide text gets a
+  // terminator of its own in the unit behind the converted ones, and that
+  // unit counts against the capacity as the terminator does elsewhere.
+  const int nConverted = MultiByteToWideChar(CP_UTF8, 0, pSrc, -1, nullptr, 0);
+  if (nConverted <= 0 || static_cast<size_t>(nConverted) > nWideCapacity)
     return -1;
   // The feed's texts fit the stack buffer; a caller with a larger wide
   // capacity gets a buffer of the size the text needs.
   wchar_t szSmall[512];
   std::vector<wchar_t> vecLarge;
   wchar_t *pWide = szSmall;
-  int nWideBuffer = static_cast<int>(sizeof(szSmall) / sizeof(szSmall[0]));
-  if (nWide > nWideBuffer) {
-    vecLarge.resize(static_cast<size_t>(nWide));
+  if (static_cast<size_t>(nConverted) + 1 > sizeof(szSmall) / sizeof(wchar_t)) {
+    vecLarge.resize(static_cast<size_t>(nConverted) + 1);
     pWide = vecLarge.data();
-    nWideBuffer = nWide;
   }
-  if (MultiByteToWideChar(CP_UTF8, 0, pSrc, -1, pWide, nWideBuffer) != nWide)
+  if (MultiByteToWideChar(CP_UTF8, 0, pSrc, -1, pWide, nConverted) !=
+      nConverted)
+    return -1;
+  const bool bOwnTerminator = pWide[nConverted - 1] != 0;
+  pWide[nConverted] = 0;
+  if (bOwnTerminator && static_cast<size_t>(nConverted) + 1 > nWideCapacity)
     return -1;
   // No default character given: the code page's own ('?') stands in for
   // every character it lacks.
   const int nAnsi =
       WideCharToMultiByte(CP_ACP, 0, pWide, -1, nullptr, 0, nullptr, nullptr);
-  if (nAnsi <= 0 || static_cast<size_t>(nAnsi) > nDstCapacity)
-    return -1;
+  if (nAnsi <= 0 || static_cast<size_t>(nAnsi) > nDstCapacity) return -1;
   if (WideCharToMultiByte(CP_ACP, 0, pWide, -1, pDst, ClampToInt(nDstCapacity),
                           nullptr, nullptr) != nAnsi) {
     pDst[0] = 0;
@@ -144,8 +147,7 @@ std::string PlatformGbkToUtf8(const char *pSrc, size_t nSrcLen,
     if (b < 0x80) {
       // ASCII runs are the same bytes in both encodings.
       size_t j = i + 1;
-      while (j < nSrcLen && p[j] < 0x80)
-        ++j;
+      while (j < nSrcLen && p[j] < 0x80) ++j;
       strOut.append(pSrc + i, j - i);
       i = j;
       continue;
@@ -171,8 +173,7 @@ std::string PlatformGbkToUtf8(const char *pSrc, size_t nSrcLen,
     }
     i += static_cast<size_t>(nChar);
   }
-  if (pInvalid)
-    *pInvalid = bInvalid;
+  if (pInvalid) *pInvalid = bInvalid;
   return strOut;
 }
 
@@ -186,13 +187,11 @@ void *PlatformLoadModule(const char *pPath) {
   // as the host's folder is for the host.
   std::string strPath(pPath);
   for (char &c : strPath)
-    if (c == '/')
-      c = '\\';
+    if (c == '/') c = '\\';
   const bool bHasFolder = strPath.find('\\') != std::string::npos;
   HMODULE hModule = LoadLibraryExA(
       strPath.c_str(), nullptr, bHasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
-  if (hModule == nullptr)
-    SetModuleError("cannot load", pPath);
+  if (hModule == nullptr) SetModuleError("cannot load", pPath);
   return reinterpret_cast<void *>(hModule);
 }
 
@@ -206,8 +205,7 @@ void *PlatformModuleSymbol(void *pModule, const char *pName) {
 }
 
 void PlatformUnloadModule(void *pModule) {
-  if (pModule)
-    FreeLibrary(static_cast<HMODULE>(pModule));
+  if (pModule) FreeLibrary(static_cast<HMODULE>(pModule));
 }
 
 const char *PlatformModuleError() { return g_strModuleError.c_str(); }

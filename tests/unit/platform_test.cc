@@ -1,14 +1,32 @@
 // The UTF-8 to ANSI (GBK) conversion of the platform seam: what each input
 // becomes, and that a text which does not fit its buffers writes nothing
 // past them and leaves the destination empty.
+//
+// Windows is the reference: the expected bytes are what the Windows
+// converters (code page 936) write, and the same cases run on both
+// platforms, so a difference between the POSIX conversion and Windows fails
+// here on one of them.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "platform/cp936_additions.h"
+
 namespace {
+
+// The conversion into the member feed's buffer sizes; "<-1>" when it fails.
+std::string Convert(const std::string& strUtf8) {
+  char dst[128];
+  memset(dst, 'X', sizeof(dst));
+  const int n = PlatformUtf8ToAnsi(strUtf8.c_str(), dst, sizeof(dst), 512);
+  if (n < 0) return "<-1>";
+  if (dst[n] != 0) return "<no terminator>";
+  return std::string(dst, n);
+}
 
 // Literals without a prefix are GBK (the tests are compiled like the
 // module); u8 literals and hex escapes stay UTF-8 input.
@@ -22,12 +40,7 @@ class Utf8ToAnsiTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Utf8ToAnsiTest, ConvertsAsTheWindowsConverterWithAGbkCodePage) {
   const ConversionCase& c = GetParam();
-  char dst[128];
-  memset(dst, 'X', sizeof(dst));
-  const int n = PlatformUtf8ToAnsi(c.pUtf8, dst, sizeof(dst), 512);
-  ASSERT_EQ(n, static_cast<int>(c.strGbk.size()));
-  EXPECT_EQ(std::string(dst, n), c.strGbk);
-  EXPECT_EQ(dst[n], 0) << "the terminator travels with the text";
+  EXPECT_EQ(c.strGbk, Convert(c.pUtf8));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,22 +53,219 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"FullWidthPunctuation", u8"（有限）·", "（有限）·"},
         ConversionCase{"EuroIsOneByte", u8"€", "\x80"},
         ConversionCase{"MixedScripts", u8"ABC银行-1", "ABC银行-1"},
-        // Characters GBK lacks: one '?' each.
+        // Characters code page 936 lacks: one '?' each.
         ConversionCase{"ThaiLacking", u8"aกb", "a?b"},
-        ConversionCase{"AboveBmpLacking", u8"x😀y", "x?y"},
+        ConversionCase{"ReplacementCharacter", "\xef\xbf\xbd", "?"},
+        ConversionCase{"NonCharacterFFFF", "\xef\xbf\xbf", "?"},
+        ConversionCase{"C1Control", "\xc2\x80", "?"},
+        ConversionCase{"NoBreakSpace", "\xc2\xa0", "?"},
+        // Characters without a GBK code of their own that Windows writes as
+        // a neighbour: full-width cent, plain a, the pinyin letter, the
+        // unified form of a compatibility ideograph, a circled ideograph's
+        // ideograph.
+        ConversionCase{"BestFitCent", u8"¢", "\xa1\xe9"},
+        ConversionCase{"BestFitOrdinal", u8"ª", "a"},
+        ConversionCase{"BestFitCircumflex", u8"â", "a"},
+        ConversionCase{"BestFitCapitalGrave", u8"À", "\xa8\xa4"},
+        ConversionCase{"GbkSmallGrave", u8"à", "\xa8\xa4"},
+        ConversionCase{"BestFitCompatibilityIdeograph", "\xef\xa4\x80",
+                       "\xd8\x4d"},
+        ConversionCase{"BestFitIdeographicAnnotation", "\xe3\x86\x92",
+                       "\xd2\xbb"},
+        // The user-defined areas of code page 936 are the private use area.
+        ConversionCase{"PrivateUseFirst", "\xee\x80\x80", "\xaa\xa1"},
+        ConversionCase{"PrivateUseSingleByte", "\xef\xa3\xb5", "\xff"},
+        // Above U+FFFF: two UTF-16 units, one '?' for each.
+        ConversionCase{"AboveBmpLacking", u8"x😀y", "x??y"},
+        ConversionCase{"AboveBmpFirst", "\xf0\x90\x80\x80", "??"},
+        ConversionCase{"AboveBmpLast", "\xf4\x8f\xbf\xbf", "??"},
+        ConversionCase{"AboveBmpIdeograph", "\xf0\xa0\x80\x80", "??"},
         // Invalid UTF-8: one '?' per invalid sequence, the rest kept.
         ConversionCase{"StrayContinuation", "a\x80z", "a?z"},
-        ConversionCase{"TruncatedAtEnd", "\xe4\xb8\xad\xe5\x9b", "中?"},
+        ConversionCase{"StrayContinuationLast", "\xbf", "?"},
+        ConversionCase{"StrayContinuationRun", "a\x80\x80\x80z", "a???z"},
+        ConversionCase{"NeverUsedFE", "\xfe", "?"},
+        ConversionCase{"NeverUsedFF", "\xff", "?"},
+        ConversionCase{"OverlongSlash", "\xc0\xaf", "??"},
+        ConversionCase{"OverlongNul", "\xc0\x80", "??"},
+        ConversionCase{"OverlongC1", "\xc1\xbf", "??"},
+        // A second byte out of its lead's range ends the sequence after it.
+        ConversionCase{"OverlongThreeByteNul", "\xe0\x80\x80", "??"},
+        ConversionCase{"OverlongThreeByteLast", "\xe0\x9f\xbf", "??"},
+        ConversionCase{"OverlongFourByteNul", "\xf0\x80\x80\x80", "???"},
+        ConversionCase{"OverlongFourByteLast", "\xf0\x8f\xbf\xbf", "???"},
+        ConversionCase{"Surrogate", "\xed\xa0\x80", "??"},
+        ConversionCase{"SurrogateLast", "\xed\xbf\xbf", "??"},
+        ConversionCase{"SurrogatePair", "\xed\xa0\xbd\xed\xb8\x80", "????"},
+        ConversionCase{"BeyondUnicodeF4", "\xf4\x90\x80\x80", "???"},
+        ConversionCase{"BeyondUnicode", "\xf5\x80", "??"},
+        ConversionCase{"BeyondUnicodeF5", "\xf5\x80\x80\x80", "????"},
+        ConversionCase{"BeyondUnicodeF7", "\xf7\xbf\xbf\xbf", "????"},
+        ConversionCase{"FiveByteForm", "\xf8\x88\x80\x80\x80", "?????"},
+        ConversionCase{"SixByteForm", "\xfc\x84\x80\x80\x80\x80", "??????"},
+        // A sequence cut short by a byte that is not a continuation: one
+        // '?' for what came before that byte.
         ConversionCase{"TruncatedBeforeAscii",
                        "\xe4\xb8"
                        "A",
                        "?A"},
-        ConversionCase{"OverlongSlash", "\xc0\xaf", "??"},
-        ConversionCase{"Surrogate", "\xed\xa0\x80", "???"},
-        ConversionCase{"BeyondUnicode", "\xf5\x80", "??"}),
+        ConversionCase{"TwoByteLeadBeforeAscii",
+                       "\xc3"
+                       "A",
+                       "?A"},
+        ConversionCase{"FourByteLeadBeforeAscii",
+                       "\xf0\x9f"
+                       "A",
+                       "?A"},
+        ConversionCase{"OverlongPrefixBeforeAscii",
+                       "\xf0\x80"
+                       "A",
+                       "?A"},
+        // A lead byte with fewer bytes behind it than its sequence needs,
+        // the terminator counted: all of them are one '?', even ASCII.
+        ConversionCase{"TruncatedAtEnd", "\xe4\xb8\xad\xe5\x9b", "中?"},
+        ConversionCase{"TwoByteLeadLast", "a\xc3", "a?"},
+        ConversionCase{"ThreeByteLeadLast", "\xe4", "?"},
+        ConversionCase{"ThreeBytePrefixLast", "\xe4\xb8", "?"},
+        ConversionCase{"OverlongPrefixLast", "\xe0\x80", "?"},
+        ConversionCase{"FourByteLeadLast", "\xf0", "?"},
+        ConversionCase{"FourBytePrefixLast", "\xf0\x9f\x98", "?"},
+        ConversionCase{"ThreeByteLeadOneAsciiLeft",
+                       "\xe4"
+                       "A",
+                       "?A"},
+        ConversionCase{"FourByteLeadOneAsciiLeft",
+                       "\xf0"
+                       "A",
+                       "?"},
+        ConversionCase{"FourByteLeadTwoAsciiLeft",
+                       "\xf0"
+                       "AB",
+                       "?AB"}),
     [](const ::testing::TestParamInfo<ConversionCase>& info) {
       return std::string(info.param.pName);
     });
+
+// Every lead byte class before every boundary of the continuation ranges,
+// the sequence filled up to its lead's length with 0x80 and followed by a
+// 'z'.
+TEST(Utf8ToAnsiLeadBytes, SecondByteBoundariesSplitAsOnWindows) {
+  const unsigned char kSeconds[] = {0x7F, 0x80, 0x8F, 0x90,
+                                    0x9F, 0xA0, 0xBF, 0xC0};
+  struct {
+    unsigned char lead;
+    const char* expected[8];  // for each second byte, in order
+  } rows[] = {
+      // Never a lead: the lead alone, then each following byte.
+      {0xC0, {"?\x7Fz", "??z", "??z", "??z", "??z", "??z", "??z", "??z"}},
+      {0xC1, {"?\x7Fz", "??z", "??z", "??z", "??z", "??z", "??z", "??z"}},
+      // Two bytes: U+0080..U+07FF, none of them in GBK among these.
+      {0xC2, {"?\x7Fz", "?z", "?z", "?z", "?z", "?z", "?z", "??z"}},
+      {0xDF, {"?\x7Fz", "?z", "?z", "?z", "?z", "?z", "?z", "??z"}},
+      // Three bytes; E0 takes A0..BF, ED 80..9F.
+      {0xE0, {"?\x7F?z", "??z", "??z", "??z", "??z", "?z", "?z", "???z"}},
+      {0xE1, {"?\x7F?z", "?z", "?z", "?z", "?z", "?z", "?z", "???z"}},
+      {0xEC, {"?\x7F?z", "?z", "?z", "?z", "?z", "?z", "?z", "???z"}},
+      {0xED, {"?\x7F?z", "?z", "?z", "?z", "?z", "??z", "??z", "???z"}},
+      // U+E000, U+E3C0, U+E400, U+E7C0, U+E800: the user-defined areas.
+      {0xEE,
+       {"?\x7F?z", "\xAA\xA1z", "\xFC\xB5z", "\xFC\xF5z", "\xA8\x9Az",
+        "\xA9\xA3z", "?z", "???z"}},
+      {0xEF, {"?\x7F?z", "?z", "?z", "?z", "?z", "?z", "?z", "???z"}},
+      // Four bytes: F0 takes 90..BF, F4 80..8F; above U+FFFF two '?'.
+      {0xF0, {"?\x7F??z", "???z", "???z", "??z", "??z", "??z", "??z", "????z"}},
+      {0xF1, {"?\x7F??z", "??z", "??z", "??z", "??z", "??z", "??z", "????z"}},
+      {0xF3, {"?\x7F??z", "??z", "??z", "??z", "??z", "??z", "??z", "????z"}},
+      {0xF4,
+       {"?\x7F??z", "??z", "??z", "???z", "???z", "???z", "???z", "????z"}},
+      // Never a lead either.
+      {0xF5,
+       {"?\x7F??z", "????z", "????z", "????z", "????z", "????z", "????z",
+        "????z"}},
+      {0xF7,
+       {"?\x7F??z", "????z", "????z", "????z", "????z", "????z", "????z",
+        "????z"}},
+      {0xF8,
+       {"?\x7F??z", "????z", "????z", "????z", "????z", "????z", "????z",
+        "????z"}},
+      {0xFF,
+       {"?\x7F??z", "????z", "????z", "????z", "????z", "????z", "????z",
+        "????z"}},
+  };
+  for (const auto& row : rows) {
+    const size_t nLen = row.lead >= 0xF0 ? 4 : row.lead >= 0xE0 ? 3 : 2;
+    for (size_t k = 0; k < sizeof(kSeconds); ++k) {
+      std::string strSrc;
+      strSrc += static_cast<char>(row.lead);
+      strSrc += static_cast<char>(kSeconds[k]);
+      strSrc.append(nLen - 2, '\x80');
+      strSrc += 'z';
+      EXPECT_EQ(row.expected[k], Convert(strSrc))
+          << std::hex << "lead " << int{row.lead} << " then "
+          << int{kSeconds[k]};
+    }
+  }
+}
+
+// The record of the code page's own additions to GBK is what the Windows
+// converter writes (checked there against the converter itself) and what
+// the POSIX conversion writes.
+TEST(Utf8ToAnsiCodePage, RecordedAdditionsAreWrittenAsRecorded) {
+  for (size_t r = 0; r < kCp936AdditionRuns; ++r) {
+    const Cp936Run& run = kCp936Additions[r];
+    if (r > 0) {
+      const Cp936Run& prev = kCp936Additions[r - 1];
+      EXPECT_GT(run.wFirst, prev.wFirst + prev.wCount - 1) << "run " << r;
+    }
+    for (uint32_t k = 0; k < run.wCount; ++k) {
+      const uint32_t cp = run.wFirst + k;
+      const uint32_t code = run.wCode + k;
+      const char utf8[] = {static_cast<char>(0xE0 | cp >> 12),
+                           static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+                           static_cast<char>(0x80 | (cp & 0x3F)), 0};
+      const char two[] = {static_cast<char>(0xC0 | cp >> 6),
+                          static_cast<char>(0x80 | (cp & 0x3F)), 0};
+      std::string strExpected;
+      if (code >= 0x100) strExpected += static_cast<char>(code >> 8);
+      strExpected += static_cast<char>(code & 0xFF);
+      EXPECT_EQ(strExpected, Convert(cp < 0x800 ? two : utf8))
+          << std::hex << "U+" << cp;
+    }
+  }
+}
+
+// Every character of the BMP, each on its own (U+D800..U+DFFF written as
+// three-byte forms, which are invalid): all of the results against a digest
+// of what the Windows converter writes for code page 936. Where this fails
+// and the cases above pass, a character converts differently somewhere in
+// the table.
+TEST(Utf8ToAnsiCodePage, WholeBmpGivesTheWindowsBytes) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
+  int nMapped = 0;
+  for (uint32_t cp = 1; cp < 0x10000; ++cp) {
+    std::string strSrc;
+    if (cp < 0x80) {
+      strSrc += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      strSrc += static_cast<char>(0xC0 | cp >> 6);
+      strSrc += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      strSrc += static_cast<char>(0xE0 | cp >> 12);
+      strSrc += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      strSrc += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    const std::string strOut = Convert(strSrc);
+    if (cp == '?' || strOut.find_first_not_of('?') != std::string::npos)
+      ++nMapped;
+    // The terminator separates the results.
+    for (const char c : strOut + std::string(1, '\0')) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ull;
+    }
+  }
+  EXPECT_EQ(24481, nMapped) << "characters with a code";
+  EXPECT_EQ(0xc28fce87fad92b5cull, hash);
+}
 
 // Guard bytes behind the capacity show any write past it.
 struct Guarded {
@@ -79,7 +289,8 @@ TEST(Utf8ToAnsiCapacity, TextAndTerminatorMustBothFitTheDestination) {
       {u8"中文", 5, 4},   // two double-byte characters
       {u8"中文", 4, -1},  // the second character's bytes would not fit
       {u8"a中", 3, -1},   // a character is never split at the end
-      {"", 1, 0},
+      {u8"a😀", 4, 3},     // two '?' above U+FFFF
+      {u8"a😀", 3, -1},   {"", 1, 0},
   };
   for (const auto& c : cases) {
     Guarded g;
@@ -96,15 +307,39 @@ TEST(Utf8ToAnsiCapacity, TextAndTerminatorMustBothFitTheDestination) {
 }
 
 TEST(Utf8ToAnsiCapacity, UnitsAndTerminatorMustFitTheWideBuffer) {
-  char dst[16];
-  // Three characters need four UTF-16 units with the terminator; one above
-  // the BMP needs two units of its own.
-  EXPECT_EQ(PlatformUtf8ToAnsi("abc", dst, sizeof(dst), 4), 3);
-  EXPECT_EQ(PlatformUtf8ToAnsi("abc", dst, sizeof(dst), 3), -1);
-  EXPECT_EQ(dst[0], 0);
-  const char* pAboveBmp = u8"a😀";
-  EXPECT_EQ(PlatformUtf8ToAnsi(pAboveBmp, dst, sizeof(dst), 4), 2);
-  EXPECT_EQ(PlatformUtf8ToAnsi(pAboveBmp, dst, sizeof(dst), 3), -1);
+  struct {
+    const char* pUtf8;
+    size_t nUnits;  // UTF-16 units with the terminator
+    const char* pGbk;
+  } cases[] = {
+      {"abc", 4, "abc"},
+      {u8"a😀", 4, "a??"},           // two units above U+FFFF
+      {"a\xe0\x80\x80", 4, "a??"},  // out of range, then a stray byte
+      // A lead byte cut short at the end takes the terminator into its
+      // replacement on Windows; the text still needs a terminator's unit.
+      {"ab\xf0", 4, "ab?"},
+      {"ab\xe4\xb8", 4, "ab?"},
+  };
+  for (const auto& c : cases) {
+    char dst[16];
+    EXPECT_EQ(static_cast<int>(strlen(c.pGbk)),
+              PlatformUtf8ToAnsi(c.pUtf8, dst, sizeof(dst), c.nUnits))
+        << c.pUtf8;
+    EXPECT_STREQ(c.pGbk, dst);
+    EXPECT_EQ(-1, PlatformUtf8ToAnsi(c.pUtf8, dst, sizeof(dst), c.nUnits - 1))
+        << c.pUtf8;
+    EXPECT_EQ(dst[0], 0);
+  }
+}
+
+TEST(Utf8ToAnsiCapacity, CutLeadAtTheEndShowsNothingOfAnEarlierText) {
+  // An earlier, longer conversion leaves its characters in memory the next
+  // one may reuse; the cut text ends at its own replacement character.
+  const std::string strLong(100, 'L');
+  for (const char* pCut : {"ab\xf0", "ab\xe4", "ab\xf0\x9f\x98"}) {
+    ASSERT_EQ(strLong, Convert(strLong));
+    EXPECT_EQ("ab?", Convert(pCut));
+  }
 }
 
 TEST(Utf8ToAnsiCapacity, LongestMemberTextFitsTheFeedBuffers) {
@@ -113,10 +348,15 @@ TEST(Utf8ToAnsiCapacity, LongestMemberTextFitsTheFeedBuffers) {
   std::string strSrc;
   for (int i = 0; i < 42; ++i) strSrc += u8"银";
   strSrc += "\xe9";
-  char dst[128];
-  const int n = PlatformUtf8ToAnsi(strSrc.c_str(), dst, sizeof(dst), 512);
-  ASSERT_EQ(n, 85);
-  EXPECT_EQ(dst[84], '?');
+  const std::string strOut = Convert(strSrc);
+  ASSERT_EQ(85u, strOut.size());
+  EXPECT_EQ('?', strOut[84]);
+  // 127 bytes above U+FFFF (31 characters and three bytes): 62 '?' and one
+  // for the cut character.
+  strSrc.clear();
+  for (int i = 0; i < 31; ++i) strSrc += u8"😀";
+  strSrc += "\xf0\x9f\x98";
+  EXPECT_EQ(std::string(63, '?'), Convert(strSrc));
 }
 
 TEST(Utf8ToAnsiCapacity, NullArgumentsWriteNothing) {
