@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -285,8 +286,9 @@ TEST_F(XyhgTest, NamesAreConvertedTrimmedAndCutToTheirFields) {
       {"N2", "AB" + Repeat("银", 41) + "?", "银行"},
       // Too long for the field: cut without half a character.
       {"N3", "x" + Repeat("α", 49), "A" + Repeat("银", 19)},
-      // The cut leaves no trailing space; characters GBK lacks become '?'.
-      {"N4", "泰?文?", std::string(39, 'S')},
+      // The cut leaves no trailing space. A character GBK lacks becomes
+      // '?', one above U+FFFF a '?' for each of its two UTF-16 units.
+      {"N4", "泰?文??", std::string(39, 'S')},
   };
   for (const auto& e : expected) {
     const BondMemberInfo* pInfo = CDealXyhgProbe::Record(*pFeed, e.pKey);
@@ -584,10 +586,13 @@ TEST_F(XyhgTest, WithoutMessagingObjectsEveryStepFailsAndAdvances) {
   }
 }
 
-// A file whose name holds a backslash: on this platform it is one name, and
-// the check finds its date after the backslash.
+// A path with a backslash, which the check takes as the last separator:
+// the file "in\\bondmbrinfo..." on POSIX, the file bondmbrinfo... in the
+// folder "in" on Windows. The folder exists on both, so that the same test
+// runs on each.
 TEST_F(XyhgTest, DateMismatchHoldsThePassWhereItStands) {
   const std::string strDir = tavrink_test::MakeTempDir("xyhg");
+  std::filesystem::create_directories(strDir + "/in");
   const std::string strPath = strDir + "/in\\bondmbrinfo20201120.xml";
   WriteFile(strPath,
             "<L><Member><MemberID>1</MemberID></Member><Member><MemberID>2"

@@ -129,9 +129,11 @@ TEST_F(MemberCycleTest, MembersLeadEveryPassThenInvestorsThenTraders) {
 }
 
 TEST_F(MemberCycleTest, TradingDateMismatchHoldsTheMembersBackEveryPass) {
-  // A name with a backslash in it: one file name here, and the check reads
-  // the date after the backslash.
+  // A name with a backslash in it, after which the check reads the date:
+  // one file name on POSIX, the folder "in" and a file in it on Windows
+  // (the folder exists on both).
   const std::string strName = "in\\bondmbrinfo20201105.xml";
+  std::filesystem::create_directories(Path("in"));
   Members(strName, {"1", "2"});
   Rosters();
   HostConfig().SetInt("init_date", "check_init_date", 1);
