@@ -193,12 +193,14 @@ TEST_F(BadInputTest, MemberFiles) {
       {"name \\xC0\\xAF (overlong)",
        MemberList(Member("1", "\xC0\xAF")),
        {0, {}, {{"1", "??", ""}}}},
+      // (a second byte outside its lead's range ends the sequence after
+      // it, as on Windows)
       {"name \\xED\\xA0\\x80 (surrogate)",
        MemberList(Member("1", "\xED\xA0\x80")),
-       {0, {}, {{"1", "???", ""}}}},
+       {0, {}, {{"1", "??", ""}}}},
       {"name \\xF4\\x90\\x80\\x80 (beyond U+10FFFF)",
        MemberList(Member("1", "\xF4\x90\x80\x80")),
-       {0, {}, {{"1", "????", ""}}}},
+       {0, {}, {{"1", "???", ""}}}},
       {"cut sequence inside a name",
        MemberList(Member("1", "x\xE4\xB8 y")),
        {0, {}, {{"1", "x? y", ""}}}},
