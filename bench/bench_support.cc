@@ -299,8 +299,15 @@ std::string Size(double dBytes) {
 
 void CSummary::Add(int iGroup, const std::string& strBenchmark,
                    const std::string& strSize, const std::string& strMeasured,
-                   const std::string& strAgainst, double dRatio,
-                   const std::string& strGoal) {
+                   const std::string& strAgainst, double dRatio, double dGoal) {
+  std::string strGoal;
+  if (dGoal > 0) {
+    // The goal as written: "3", "1.5", "1.25".
+    std::string strBound = Fixed(dGoal, 2);
+    while (strBound.back() == '0') strBound.pop_back();
+    if (strBound.back() == '.') strBound.pop_back();
+    strGoal = "≤ " + strBound + (dRatio <= dGoal ? ", met" : ", MISSED");
+  }
   m_vecRows.push_back({iGroup, "| " + strBenchmark + " | " + strSize + " | " +
                                    strMeasured + " | " + strAgainst + " | " +
                                    Fixed(dRatio, 2) + " | " + strGoal + " |"});

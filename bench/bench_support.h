@@ -90,10 +90,11 @@ class CSummary {
  public:
   // Appends to strPath when Write is called; an empty path writes nothing.
   explicit CSummary(const std::string& strPath) : m_strPath(strPath) {}
+  // A row whose ratio should be at most dGoal (> 0): its goal column says
+  // "≤ dGoal, met" or "≤ dGoal, MISSED". With dGoal 0 the column is empty.
   void Add(int iGroup, const std::string& strBenchmark,
            const std::string& strSize, const std::string& strMeasured,
-           const std::string& strAgainst, double dRatio,
-           const std::string& strGoal);
+           const std::string& strAgainst, double dRatio, double dGoal);
   // False when the file cannot be written.
   bool Write() const;
 

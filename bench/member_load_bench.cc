@@ -167,15 +167,15 @@ void Report(const MemberSize& size, const CollectingReporter& reporter,
     pSummary->Add(kGroupTime, "member load", strSize,
                   "PrepareXyhgLend " + Fixed(msFeed, 2) + " ms",
                   "TinyXML LoadFile + walk " + Fixed(msBare, 2) + " ms",
-                  msFeed / msBare, "≤ 1.2");
+                  msFeed / msBare, 1.2);
   pSummary->Add(kGroupHeapFile, "member load", strSize,
                 "peak heap " + Size(static_cast<double>(size.nFeedPeak)),
                 "file " + Size(static_cast<double>(size.nFile)),
-                static_cast<double>(size.nFeedPeak) / size.nFile, "");
+                static_cast<double>(size.nFeedPeak) / size.nFile, 0);
   pSummary->Add(kGroupHeapFloor, "member load", strSize,
                 "peak heap " + Size(static_cast<double>(size.nFeedPeak)),
                 "TinyXML's peak " + Size(static_cast<double>(size.nBarePeak)),
-                static_cast<double>(size.nFeedPeak) / size.nBarePeak, "");
+                static_cast<double>(size.nFeedPeak) / size.nBarePeak, 0);
 }
 
 }  // namespace

@@ -259,17 +259,17 @@ void Measure(const std::string& self, const std::string& path, int nLines,
   const int iBase = bCrLf ? kCrLfGroups : 0;
   pSummary->Add(iBase + kGroupWc, strName, strSize,
                 "LoadFromFile " + Fixed(load, 2) + " ms",
-                "wc -l " + Fixed(wc, 2) + " ms", load / wc, "≤ 3");
+                "wc -l " + Fixed(wc, 2) + " ms", load / wc, 3.0);
   pSummary->Add(iBase + kGroupCount, strName, strSize,
                 "LoadFromFile " + Fixed(load, 2) + " ms",
                 "in-process line count " + Fixed(count, 2) + " ms",
-                load / count, "");
+                load / count, 0);
   pSummary->Add(iBase + kGroupHeap, strName, strSize,
                 "peak heap " + Size(static_cast<double>(nHeap)), strFile,
-                nHeap / static_cast<double>(nBytes), "≤ 1.5");
+                nHeap / static_cast<double>(nBytes), 1.5);
   pSummary->Add(iBase + kGroupResident, strName, strSize,
                 "peak resident set " + Size(dRss), strFile,
-                dRss / static_cast<double>(nBytes), "≤ 1.5");
+                dRss / static_cast<double>(nBytes), 1.5);
   remove(empty.c_str());
   remove(path.c_str());
 }

@@ -331,9 +331,44 @@ Result Measure(const CHostModule& module, const Scenario& scenario,
   return result;
 }
 
+// The fixed cost of a timer call: no feed configured, so a call is the
+// enable check, the clock and the day's date, and returns 1. Median ns per
+// call over rounds of 100,000 calls.
+double MeasureIdleCall(const CHostModule& module, int nRounds) {
+  StepConfig config;
+  module.ReleaseHQScan();
+  module.InitHQScan(0, 0, 0, &config);
+  const long nLogs = g_nLogs, nSent = g_nSent;
+  const long kCalls = 100000;
+  std::vector<double> vecNs;
+  for (int r = -1; r < nRounds; ++r) {
+    const Clock::time_point t0 = Clock::now();
+    for (long i = 0; i < kCalls; ++i)
+      if (module.TimeCall(0) != 1) Fail("a call without feeds sent a record");
+    const double dNs = NsSince(t0) / kCalls;
+    if (r >= 0) vecNs.push_back(dNs);
+  }
+  if (g_nLogs != nLogs || g_nSent != nSent)
+    Fail("a call without feeds logged or sent");
+  return Median(vecNs);
+}
+
 // Groups of the summary rows: one per scenario for the time, then the
-// memory of the mixed pass.
-enum { kGroupMemory = kScenarioCount };
+// growth from the smallest to the largest list, then the memory of the
+// mixed pass.
+enum { kGroupGrowth = kScenarioCount, kGroupMemory = 2 * kScenarioCount };
+
+// The step's ratio to the packer and message work at the largest list
+// against that at the smallest. Both ratios are measured side by side, so
+// a machine that is slower for a while (other load) cancels out; a step
+// whose own work grew with the list would not. A step does a constant
+// amount of work: only the memory hierarchy may move the ratio a little.
+const double kGrowthGoal = 1.25;
+
+struct SizeResults {
+  int nRecords;
+  std::vector<Result> vecResults;
+};
 
 void Report(int nRecords, const DayFiles& files, int nRounds,
             const std::vector<Result>& vecResults, CSummary* pSummary) {
@@ -374,13 +409,40 @@ void Report(int nRecords, const DayFiles& files, int nRounds,
     pSummary->Add(s, std::string("TimeCall, ") + kScenarios[s].pName, strSize,
                   "TimeCall " + Fixed(r.dModuleNs, 0) + " ns/record",
                   "packer and message " + Fixed(r.dRefNs, 0) + " ns/record",
-                  r.dModuleNs / r.dRefNs, "no growth with the list");
+                  r.dModuleNs / r.dRefNs, 0);
   }
   const Result& mixed = vecResults[kScenarioCount - 1];
   pSummary->Add(kGroupMemory, "day's load, three feeds", strSize,
                 "peak heap " + Size(mixed.nLoadPeak),
                 "files " + Size(mixed.nFiles),
-                static_cast<double>(mixed.nLoadPeak) / mixed.nFiles, "");
+                static_cast<double>(mixed.nLoadPeak) / mixed.nFiles, 0);
+}
+
+void ReportGrowth(const std::vector<SizeResults>& vecSizes,
+                  CSummary* pSummary) {
+  if (vecSizes.size() < 2) return;
+  const SizeResults& first = vecSizes.front();
+  const SizeResults& last = vecSizes.back();
+  printf("\nfrom %s to %s records a feed, growth of\n",
+         Thousands(first.nRecords).c_str(), Thousands(last.nRecords).c_str());
+  printf("  %-14s %12s %16s %18s\n", "", "TimeCall", "packer+message",
+         "their ratio (goal)");
+  for (int s = 0; s < kScenarioCount; ++s) {
+    const Result& a = first.vecResults[s];
+    const Result& b = last.vecResults[s];
+    const double dRatioA = a.dModuleNs / a.dRefNs;
+    const double dRatioB = b.dModuleNs / b.dRefNs;
+    printf("  %-14s %12.2f %16.2f %11.2f (%.2f)\n", kScenarios[s].pName,
+           b.dModuleNs / a.dModuleNs, b.dRefNs / a.dRefNs, dRatioB / dRatioA,
+           kGrowthGoal);
+    pSummary->Add(kGroupGrowth + s,
+                  std::string("TimeCall, ") + kScenarios[s].pName,
+                  Thousands(last.nRecords) + " against " +
+                      Thousands(first.nRecords) + " records",
+                  "ratio to packer and message " + Fixed(dRatioB, 2),
+                  "ratio to packer and message " + Fixed(dRatioA, 2),
+                  dRatioB / dRatioA, kGrowthGoal);
+  }
 }
 
 }  // namespace
@@ -425,7 +487,9 @@ int main(int argc, char** argv) {
   CSummary summary(strSummary);
   const std::string strStem =
       strDir + "/tavrink_step_bench_" + std::to_string(getpid());
-  for (int nRecords : vecSizes) {
+  std::vector<SizeResults> vecResults;
+  for (size_t i = 0; i < vecSizes.size(); ++i) {
+    const int nRecords = vecSizes[i];
     DayFiles files;
     files.strMember = strStem + "_members.xml";
     files.strInvestor = strStem + "_investors.tsv";
@@ -433,14 +497,24 @@ int main(int argc, char** argv) {
     files.nMember = WriteMemberFile(files.strMember, nRecords);
     files.nInvestor = WriteInvestorFile(files.strInvestor, nRecords, false);
     files.nTrader = WriteTraderFile(files.strTrader, nRecords);
-    std::vector<Result> vecResults;
+    // The first measurement of a run is slower than any later one (the
+    // processor and the allocator warm up): made once more and dropped.
+    if (i == 0) Measure(module, kScenarios[0], files, nRecords, 3);
+    SizeResults results = {nRecords, {}};
     for (const Scenario& scenario : kScenarios)
-      vecResults.push_back(Measure(module, scenario, files, nRecords, nRounds));
+      results.vecResults.push_back(
+          Measure(module, scenario, files, nRecords, nRounds));
     remove(files.strMember.c_str());
     remove(files.strInvestor.c_str());
     remove(files.strTrader.c_str());
-    Report(nRecords, files, nRounds, vecResults, &summary);
+    Report(nRecords, files, nRounds, results.vecResults, &summary);
+    vecResults.push_back(results);
   }
+  ReportGrowth(vecResults, &summary);
+  printf(
+      "\nTimeCall without any feed (enable check, clock, date): %.0f ns a "
+      "call\n",
+      MeasureIdleCall(module, nRounds));
   module.ReleaseHQScan();
   return summary.Write() ? 0 : 1;
 }

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the bench preset and runs the benchmarks, each of which measures the
+# module side by side with its reference in one run, at a base size and at
+# 10 and 100 times that. Prints each benchmark's own output, then one table
+# of every ratio with its goal (docs/performance.md explains the rows).
+#
+#   scripts/bench.sh [roster] [member] [step]    (default: all three)
+#
+# BUILD_DIR (default build/bench) is the build folder; BENCH_DIR (default
+# /tmp) is where the generated files are written, some 60 MiB at most.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BUILD_DIR:-build/bench}"
+BENCH_DIR="${BENCH_DIR:-/tmp}"
+
+benches=("$@")
+[ "${#benches[@]}" -gt 0 ] || benches=(roster member step)
+targets=()
+for b in "${benches[@]}"; do
+  case "$b" in
+    roster) targets+=(tavrink_roster_load_bench) ;;
+    member) targets+=(tavrink_member_load_bench) ;;
+    step) targets+=(tavrink_step_bench) ;;
+    *) echo "usage: $0 [roster] [member] [step]" >&2; exit 2 ;;
+  esac
+done
+
+cmake --preset bench -B "${BUILD_DIR}" >/dev/null
+cmake --build "${BUILD_DIR}" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+
+summary="$(mktemp)"
+trap 'rm -f "${summary}"' EXIT
+for t in "${targets[@]}"; do
+  echo "== ${t}"
+  "${BUILD_DIR}/bin/${t}" --dir "${BENCH_DIR}" --summary "${summary}"
+  echo
+done
+
+echo "== all ratios: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), $(date +%F)"
+echo
+echo "| benchmark | size | measured | against | ratio | goal |"
+echo "|---|---|---|---|---:|---|"
+cat "${summary}"
+if grep -q "MISSED" "${summary}"; then
+  echo
+  echo "some goals were missed"
+  exit 1
+fi
