@@ -15,9 +15,12 @@ namespace {
 // step over at once (a four-byte UTF-8 lead) and the entity look-ahead.
 const size_t kPadding = 16;
 
-// p after the first occurrence of pEnd, or at the terminator.
+// p after the first occurrence of pEnd, or at the terminator. A single
+// character is looked for with strchr, which reads no further than the
+// match: sanitizers measure the whole rest of the text at every strstr,
+// which made a long file take time quadratic in its length.
 const char* SkipPast(const char* p, const char* pEnd) {
-  const char* pFound = strstr(p, pEnd);
+  const char* pFound = pEnd[1] == 0 ? strchr(p, pEnd[0]) : strstr(p, pEnd);
   return pFound ? pFound + strlen(pEnd) : p + strlen(p);
 }
 
