@@ -88,6 +88,15 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
 
+// An allocation that cannot be served comes back as null (or as
+// std::bad_alloc), as from the system's allocator, instead of stopping the
+// process: the module's handling of exactly that is what these tests drive
+// (a directory, for one, may report a size no allocator can serve). Read by
+// AddressSanitizer in sanitizer builds, unused elsewhere.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+
 // TinyXML 2.6 loses the node it is parsing, with what hangs under it, when
 // an allocation below it throws: the node is linked into the document only
 // once its parse returns. The module catches the failure and frees the
