@@ -125,13 +125,15 @@ TEST_F(AllocFaultTest, FeedObjectThatCannotBeCreatedLeavesTheOthersWorking) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
     g_iSendStage = 0;
-    int iInit;
+    int iInit, nFailed, nMatched;
     {
       AllocFault fault(c.nSize, c.nSkip, 1);
       iInit = InitHQScan(0, 0, 0, &Config());
-      EXPECT_EQ(1, fault.Failed());
-      EXPECT_EQ(c.nSeen, fault.Matched());
+      nFailed = fault.Failed();
+      nMatched = fault.Matched();
     }
+    EXPECT_EQ(1, nFailed);
+    EXPECT_EQ(c.nSeen, nMatched);
     EXPECT_EQ(0, iInit);
     EXPECT_EQ((std::vector<Line>{
                   {2, "初始化开始!"}, {8, c.pLine}, {2, "初始化完成!"}}),
@@ -189,12 +191,13 @@ TEST_F(AllocFaultTest, MemberDocumentThatCannotBeCreatedFailsTheLoad) {
   Configure("bondmbrinfo", "m.xml", MemberXml({"1"}));
   CDealXyhg feed(&Config());
   ASSERT_EQ(0, feed.Init());
-  int iLoad;
+  int iLoad, nMatched;
   {
     AllocFault fault(sizeof(TiXmlDocument), 0, 1);
     iLoad = feed.PrepareXyhgLend();
-    EXPECT_EQ(1, fault.Matched());
+    nMatched = fault.Matched();
   }
+  EXPECT_EQ(1, nMatched) << "the plan tells the document apart by its size";
   EXPECT_EQ(-1, iLoad);
   EXPECT_EQ(
       (std::vector<Line>{{2, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"}}),
@@ -236,13 +239,14 @@ TEST_F(AllocFaultTest, RosterFileWithoutMemoryKeepsThePreviousLines) {
 // on and returns what it would have returned.
 TEST_F(AllocFaultTest, LogLineWithoutMemoryIsDroppedAndTheCallGoesOn) {
   HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 0);
-  int iInit, iTimer;
+  int iInit, iTimer, nFailed;
   {
     AllocFault fault(kAnySize, 0, -1);
     iInit = InitHQScan(0, 0, 0, &Config());  // five notices
     iTimer = TimeCall(0);                    // the market is not enabled
-    EXPECT_GT(fault.Failed(), 0);
+    nFailed = fault.Failed();
   }
+  EXPECT_GT(nFailed, 0);
   EXPECT_EQ(0, iInit);
   EXPECT_EQ(1, iTimer);
   EXPECT_TRUE(TakeLines().empty());
@@ -262,13 +266,14 @@ TEST_F(AllocFaultTest, RosterLineWithoutMemoryForItsFieldsIsSkipped) {
   CDealJyxx feed(&Config(), "bondinvestorinfo");
   ASSERT_EQ(0, feed.Init());
   ASSERT_EQ(0, feed.LoadFromFile());
-  int iStep;
+  int iStep, nFailed;
   {
     // The step's first allocation of that size is its copy of the line.
     AllocFault fault(strFirst.size() + 1, 0, 1);
     iStep = feed.SendStep();
-    EXPECT_EQ(1, fault.Failed());
+    nFailed = fault.Failed();
   }
+  EXPECT_EQ(1, nFailed);
   EXPECT_EQ(0, iStep);
   EXPECT_EQ(
       (std::vector<Line>{{8, "[DealJyxx::SendStep] 内存不足,第1行未发送!"}}),
@@ -346,7 +351,11 @@ TEST_F(AllocFaultTest, EverySingleAllocationFailureOfADayIsSurvived) {
     g_iSendStage = 0;
     PlatformSetTestDate(2020, 11, 5);
     try {
-      if (InitHQScan(0, 0, 0, &Config()) != 0) ADD_FAILURE() << "InitHQScan";
+      const int iInit = InitHQScan(0, 0, 0, &Config());
+      {
+        AllocPause pause;
+        EXPECT_EQ(0, iInit);
+      }
       for (int iDay = 0; iDay < 2; ++iDay) {
         for (int i = 0; i < nCallsPerDay; ++i) {
           const int iResult = TimeCall(0);
