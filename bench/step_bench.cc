@@ -19,7 +19,7 @@
 //
 // Usage: tavrink_step_bench [--records N] [--rounds R] [--dir D]
 //                           [--module PATH] [--summary FILE]
-// --records measures that one size; R rounds of each kind (default 15);
+// --records measures that one size; R rounds of each kind (default 31);
 // --summary appends the table rows of scripts/bench.sh to FILE.
 #include <unistd.h>
 
@@ -279,9 +279,10 @@ Result Measure(const CHostModule& module, const Scenario& scenario,
              std::to_string(i) + " differs from the module's");
   }
 
-  // Rounds of whole passes, some 50,000 records each.
+  // Rounds of whole passes, some 20,000 records each: short rounds, many
+  // of them, so that a burst of other load on the machine strikes few.
   const long nPasses = std::max(
-      1L, (50000 + result.nRecordsPerPass - 1) / result.nRecordsPerPass);
+      1L, (20000 + result.nRecordsPerPass - 1) / result.nRecordsPerPass);
   const long nPerRound = nPasses * result.nRecordsPerPass;
   std::vector<double> vecModule, vecRef;
   vecModule.reserve(static_cast<size_t>(nRounds));
@@ -449,7 +450,7 @@ void ReportGrowth(const std::vector<SizeResults>& vecSizes,
 
 int main(int argc, char** argv) {
   std::vector<int> vecSizes = {100, 1000, 10000};
-  int nRounds = 15;
+  int nRounds = 31;
   std::string strDir = "/tmp";
   std::string strModule = TAVRINK_MODULE_PATH;
   std::string strSummary;
