@@ -15,6 +15,10 @@ namespace {
 // step over at once (a four-byte UTF-8 lead) and the entity look-ahead.
 const size_t kPadding = 16;
 
+// The largest member file read: its text plus the padding must fit a signed
+// 32-bit size, as on the 32-bit target.
+const long kMaxMemberFileBytes = 0x7FFFFFFFL - static_cast<long>(kPadding);
+
 // p after the first occurrence of pEnd, or at the terminator. A single
 // character is looked for with strchr, which reads no further than the
 // match: sanitizers measure the whole rest of the text at every strstr,
@@ -76,7 +80,10 @@ bool LoadMemberDocument(const char* pPath, TiXmlDocument* pDoc) {
   if (pFile == nullptr) return false;
   long nLength = -1;
   if (fseek(pFile, 0, SEEK_END) == 0) nLength = ftell(pFile);
-  if (nLength <= 0 || fseek(pFile, 0, SEEK_SET) != 0) {
+  // What a directory or a device reports as its size is no file's size;
+  // past 2 GiB no member file can be parsed in the host's address space.
+  if (nLength <= 0 || nLength > kMaxMemberFileBytes ||
+      fseek(pFile, 0, SEEK_SET) != 0) {
     fclose(pFile);
     return false;
   }
