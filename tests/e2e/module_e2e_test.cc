@@ -10,6 +10,7 @@
 #include "plugin/host_api.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/sent_messages.h"
 
 namespace {
 
@@ -75,14 +76,8 @@ class LoadedModule : public ::testing::Test {
   // Function numbers of the messages sent so far, in order.
   std::vector<int> SentFunctions() {
     std::vector<int> v;
-    for (const auto& m : Recorder::Sent()) {
-      korvex::DecodedMessage msg;
-      std::string err;
-      EXPECT_TRUE(korvex::DecodeMessage(m.strBytes.data(), m.strBytes.size(),
-                                        &msg, &err))
-          << err;
-      v.push_back(msg.iFunctionNo);
-    }
+    for (const auto& m : Recorder::Sent())
+      v.push_back(tavrink_test::DecodeSent(m).iFunctionNo);
     return v;
   }
 

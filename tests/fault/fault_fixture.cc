@@ -4,6 +4,7 @@
 
 #include "stand_ins/korvex/decoder.h"
 #include "tests/fault/alloc_faults.h"
+#include "tests/support/sent_messages.h"
 
 namespace tavrink_fault {
 
@@ -86,18 +87,9 @@ void FaultTest::InstallCallbacks() {
 std::vector<Record> FaultTest::TakeSent() {
   std::vector<Record> records;
   for (const tavrink_test::SentMessage& sent : Recorder::Sent()) {
-    korvex::DecodedMessage msg;
-    std::string strError;
-    EXPECT_TRUE(korvex::DecodeMessage(sent.strBytes.data(),
-                                      sent.strBytes.size(), &msg, &strError))
-        << strError;
-    // A trader's pack opens with its agency number; its own identifier is
-    // the second value.
-    const size_t iId = msg.iFunctionNo == kTraderFn ? 1 : 0;
+    const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
     records.emplace_back(msg.iFunctionNo,
-                         msg.stPack.vecFields.size() > iId
-                             ? msg.stPack.vecFields[iId].strValue
-                             : "<no field>");
+                         tavrink_test::RecordId(msg, "<no field>"));
   }
   Recorder::Sent().clear();
   return records;
@@ -131,3 +123,4 @@ Call Sends(int iFn, const std::string& strId, int iResult) {
 Call Through() { return Call{1, {}}; }
 
 }  // namespace tavrink_fault
+#include "tests/support/sent_messages.h"

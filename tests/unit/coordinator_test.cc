@@ -8,6 +8,7 @@
 #include "coordinator/work_class.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/sent_messages.h"
 
 // Reads the coordinator's private state for assertions.
 class CWorkClassProbe {
@@ -68,14 +69,8 @@ class CoordinatorTest : public ModuleTest {
   // Function numbers sent since the last call, and clears the record.
   std::vector<int> TakeSent() {
     std::vector<int> v;
-    for (const auto& m : Recorder::Sent()) {
-      korvex::DecodedMessage msg;
-      std::string err;
-      EXPECT_TRUE(korvex::DecodeMessage(m.strBytes.data(), m.strBytes.size(),
-                                        &msg, &err))
-          << err;
-      v.push_back(msg.iFunctionNo);
-    }
+    for (const auto& m : Recorder::Sent())
+      v.push_back(tavrink_test::DecodeSent(m).iFunctionNo);
     Recorder::Sent().clear();
     return v;
   }
@@ -84,14 +79,10 @@ class CoordinatorTest : public ModuleTest {
   std::vector<std::string> TakeFirstValues() {
     std::vector<std::string> v;
     for (const auto& m : Recorder::Sent()) {
-      korvex::DecodedMessage msg;
-      std::string err;
-      EXPECT_TRUE(korvex::DecodeMessage(m.strBytes.data(), m.strBytes.size(),
-                                        &msg, &err))
-          << err;
-      v.push_back(msg.bHasPack && !msg.stPack.vecFields.empty()
-                      ? msg.stPack.vecFields[0].strValue
-                      : "");
+      const korvex::DecodedMessage msg = tavrink_test::DecodeSent(m);
+      v.push_back(msg.stPack.vecFields.empty()
+                      ? ""
+                      : msg.stPack.vecFields[0].strValue);
     }
     Recorder::Sent().clear();
     return v;

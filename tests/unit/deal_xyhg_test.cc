@@ -14,6 +14,7 @@
 #include "plugin/module_state.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/sent_messages.h"
 
 // Reads the feed's private state for assertions.
 class CDealXyhgProbe {
@@ -79,11 +80,7 @@ class XyhgTest : public ModuleTest {
   static std::vector<korvex::DecodedMessage> TakeSent() {
     std::vector<korvex::DecodedMessage> v;
     for (const auto& m : Recorder::Sent()) {
-      korvex::DecodedMessage msg;
-      std::string strError;
-      EXPECT_TRUE(korvex::DecodeMessage(m.strBytes.data(), m.strBytes.size(),
-                                        &msg, &strError))
-          << strError;
+      const korvex::DecodedMessage msg = tavrink_test::DecodeSent(m);
       EXPECT_EQ(m.iLength, static_cast<int>(m.strBytes.size()));
       EXPECT_EQ(std::vector<int>({0, 0, 1}),
                 std::vector<int>({m.iArg3, m.iArg4, m.iArg5}));

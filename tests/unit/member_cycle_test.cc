@@ -13,6 +13,7 @@
 #include "coordinator/work_class.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/sent_messages.h"
 
 namespace {
 
@@ -83,18 +84,8 @@ class MemberCycleTest : public ModuleTest {
     Recorder::Sent().clear();
     Call call{w.WorkTimeCall(), {}};
     for (const auto& sent : Recorder::Sent()) {
-      korvex::DecodedMessage msg;
-      std::string strError;
-      EXPECT_TRUE(korvex::DecodeMessage(sent.strBytes.data(),
-                                        sent.strBytes.size(), &msg, &strError))
-          << strError;
-      // A trader's pack opens with its agency number: take its second
-      // value, the trader's own identifier.
-      const size_t iId = msg.iFunctionNo == kTraderFn ? 1 : 0;
-      call.vecSent.emplace_back(msg.iFunctionNo,
-                                msg.stPack.vecFields.size() > iId
-                                    ? msg.stPack.vecFields[iId].strValue
-                                    : "?");
+      const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
+      call.vecSent.emplace_back(msg.iFunctionNo, tavrink_test::RecordId(msg));
     }
     return call;
   }

@@ -10,6 +10,7 @@
 #include "coordinator/work_class.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/sent_messages.h"
 
 namespace {
 
@@ -61,18 +62,8 @@ class RosterCycleTest : public ModuleTest {
     Recorder::Sent().clear();
     Call call{w.WorkTimeCall(), {}};
     for (const auto& sent : Recorder::Sent()) {
-      korvex::DecodedMessage msg;
-      std::string err;
-      EXPECT_TRUE(korvex::DecodeMessage(sent.strBytes.data(),
-                                        sent.strBytes.size(), &msg, &err))
-          << err;
-      // The identifier: first packed field for investors, second for
-      // traders (whose pack opens with the agency number).
-      const size_t iId = msg.iFunctionNo == kTraderFn ? 1 : 0;
-      call.vecSent.emplace_back(msg.iFunctionNo,
-                                msg.stPack.vecFields.size() > iId
-                                    ? msg.stPack.vecFields[iId].strValue
-                                    : "?");
+      const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
+      call.vecSent.emplace_back(msg.iFunctionNo, tavrink_test::RecordId(msg));
     }
     return call;
   }
