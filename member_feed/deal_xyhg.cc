@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "common/date_template.h"
+#include "common/feed_setup.h"
 #include "common/gbk_text.h"
 #include "platform/platform.h"
 #include "plugin/log_channel.h"
@@ -39,16 +39,7 @@ CDealXyhg::CDealXyhg(IHostConfig* pConfig)
 }
 
 CDealXyhg::~CDealXyhg() {
-  if (m_IF2PackerV2 != nullptr) {
-    void* pBuf = m_IF2PackerV2->GetPackBuf();
-    if (pBuf != nullptr) m_IF2PackerV2->FreePackBuf(pBuf);
-    m_IF2PackerV2->ReleaseReference();
-    m_IF2PackerV2 = nullptr;
-  }
-  if (m_pESBMessge != nullptr) {
-    m_pESBMessge->ReleaseReference();
-    m_pESBMessge = nullptr;
-  }
+  ReleaseFeedMessaging(m_IF2PackerV2, m_pESBMessge);
   ClearMembers();
 }
 
@@ -60,37 +51,8 @@ void CDealXyhg::ClearMembers() {
 }
 
 int CDealXyhg::Init() {
-  if (m_IF2PackerV2 == nullptr) {
-    m_IF2PackerV2 = NewPacker(33);
-    if (m_IF2PackerV2 == nullptr) {
-      TVK_LOG(LOG_FAIL, "[CDealXyhg::Init] 创建打包器失败!");
-      return -1;
-    }
-    m_IF2PackerV2->AddReference();
-  }
-  if (m_pESBMessge == nullptr) {
-    m_pESBMessge = NewESBMessage(0);
-    if (m_pESBMessge == nullptr) {
-      TVK_LOG(LOG_FAIL, "[CDealXyhg::Init] 创建ESB包失败!");
-      return -2;
-    }
-    m_pESBMessge->AddReference();
-  }
-  if (m_szFilePath[0] == 0) {
-    TVK_LOG(LOG_NOTICE, "[CDealXyhg::Init] 文件不存在!");
-    return 0;
-  }
-  if (ReplaceFileNameDate(m_szFilePath) != 0) {
-    TVK_LOG(LOG_FAIL,
-            "[CDealXyhg::Init]格式化" << m_szFilePath << "文件失败,请检查!");
-    return -3;
-  }
-  if (!PlatformPathExists(m_szFilePath)) {
-    TVK_LOG(LOG_WARN, "[CDealXyhg::Init]当前路径下" << m_szFilePath
-                                                    << "文件不存在,请检查!");
-    return -4;
-  }
-  return 0;
+  return SetUpFeedMessaging("[CDealXyhg::Init]", m_IF2PackerV2, m_pESBMessge,
+                            m_szFilePath);
 }
 
 int CDealXyhg::Utf8ToAnsi(const char* src, char* dst) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/date_template.h"
+#include "common/feed_setup.h"
 #include "common/gbk_text.h"
 #include "platform/platform.h"
 #include "plugin/log_channel.h"
@@ -49,54 +49,12 @@ CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char* pKey)
 CDealJyxx::~CDealJyxx() {
   m_vecLines.Clear();
   m_nLineCount = 0;
-  if (m_IF2PackerV2 != nullptr) {
-    void* pBuf = m_IF2PackerV2->GetPackBuf();
-    if (pBuf != nullptr) m_IF2PackerV2->FreePackBuf(pBuf);
-    m_IF2PackerV2->ReleaseReference();
-    m_IF2PackerV2 = nullptr;
-  }
-  if (m_pESBMessge != nullptr) {
-    m_pESBMessge->ReleaseReference();
-    m_pESBMessge = nullptr;
-  }
+  ReleaseFeedMessaging(m_IF2PackerV2, m_pESBMessge);
 }
 
 int CDealJyxx::Init() {
-  if (m_IF2PackerV2 == nullptr) {
-    IF2PackerV2* pPacker = NewPacker(33);
-    if (pPacker == nullptr) {
-      TVK_LOG(LOG_FAIL, "[DealJyxx::Init] 创建打包器失败!");
-      return -1;
-    }
-    pPacker->AddReference();
-    m_IF2PackerV2 = pPacker;
-  }
-  if (m_pESBMessge == nullptr) {
-    ESBMessage* pMessage = NewESBMessage(0);
-    if (pMessage == nullptr) {
-      TVK_LOG(LOG_FAIL, "[DealJyxx::Init] 创建ESB包失败!");
-      return -2;
-    }
-    pMessage->AddReference();
-    m_pESBMessge = pMessage;
-  }
-  if (m_szFilePath[0] == 0) {
-    TVK_LOG(LOG_NOTICE, "[DealJyxx::Init] 文件不存在!");
-    return 0;
-  }
-  // Resolved once: the replacements leave no template behind, so the
-  // start-up day's name is kept on every later day.
-  if (ReplaceFileNameDate(m_szFilePath) != 0) {
-    TVK_LOG(LOG_FAIL,
-            "[DealJyxx::Init]格式化" << m_szFilePath << "文件失败,请检查!");
-    return -3;
-  }
-  if (!PlatformPathExists(m_szFilePath)) {
-    TVK_LOG(LOG_WARN, "[DealJyxx::Init]当前路径下" << m_szFilePath
-                                                   << "文件不存在,请检查!");
-    return -4;
-  }
-  return 0;
+  return SetUpFeedMessaging("[DealJyxx::Init]", m_IF2PackerV2, m_pESBMessge,
+                            m_szFilePath);
 }
 
 int CDealJyxx::LoadFromFile() {
