@@ -45,15 +45,9 @@ class CMessage final : public ESBMessage {
   CMessage(const CMessage&) = delete;
   CMessage& operator=(const CMessage&) = delete;
 
-  int TAVRINK_METHOD AddReference() override {
-    if (m_iRefCount == INT_MAX) return KORVEX_ERR_LIMIT;
-    return ++m_iRefCount;
-  }
-
-  // As for the packer: a release without a reference held frees nothing.
+  int TAVRINK_METHOD AddReference() override { return m_refs.Add(); }
   int TAVRINK_METHOD ReleaseReference() override {
-    if (m_iRefCount <= 0) return KORVEX_ERR_ORDER;
-    const int iCount = --m_iRefCount;
+    const int iCount = m_refs.Release();
     if (iCount == 0) delete this;
     return iCount;
   }
@@ -138,7 +132,7 @@ class CMessage final : public ESBMessage {
     return true;
   }
 
-  int m_iRefCount = 0;
+  CRefCount m_refs;
   bool m_bBegun = false;
   bool m_bChanged = true;
   int m_iKind = 0;

@@ -30,16 +30,9 @@ class CPacker final : public IF2PackerV2 {
   CPacker(const CPacker&) = delete;
   CPacker& operator=(const CPacker&) = delete;
 
-  int TAVRINK_METHOD AddReference() override {
-    if (m_iRefCount == INT_MAX) return KORVEX_ERR_LIMIT;
-    return ++m_iRefCount;
-  }
-
-  // A release without a reference held frees nothing: the object stays
-  // alive for whoever owns it and the count never goes below zero.
+  int TAVRINK_METHOD AddReference() override { return m_refs.Add(); }
   int TAVRINK_METHOD ReleaseReference() override {
-    if (m_iRefCount <= 0) return KORVEX_ERR_ORDER;
-    const int iCount = --m_iRefCount;
+    const int iCount = m_refs.Release();
     if (iCount == 0) delete this;
     return iCount;
   }
@@ -166,7 +159,7 @@ class CPacker final : public IF2PackerV2 {
     m_nSize = 0;
   }
 
-  int m_iRefCount = 0;
+  CRefCount m_refs;
   bool m_bOpen = false;
   std::vector<Field> m_vecFields;
   size_t m_nValuesPut = 0;
