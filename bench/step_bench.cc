@@ -361,10 +361,14 @@ enum { kGroupGrowth = kScenarioCount, kGroupMemory = 2 * kScenarioCount };
 
 // The step's ratio to the packer and message work at the largest list
 // against that at the smallest. Both ratios are measured side by side, so
-// a machine that is slower for a while (other load) cancels out; a step
-// whose own work grew with the list would not. A step does a constant
-// amount of work: only the memory hierarchy may move the ratio a little.
-const double kGrowthGoal = 1.25;
+// a machine that is slower for a while cancels out; a step whose own work
+// grew with the list would not: with a list 100 times as long, work
+// proportional to it shows as a factor near 100. A step does a constant
+// amount of work; what moves the factor is the memory hierarchy alone: at
+// 10,000 members the records outgrow the core's cache, and other programs
+// that share the last-level cache make those misses dearer (up to 1.3 on a
+// busy machine).
+const double kGrowthGoal = 1.5;
 
 struct SizeResults {
   int nRecords;
