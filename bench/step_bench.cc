@@ -15,7 +15,9 @@
 // adds to each record), the operator new calls per record of each, the
 // module's peak heap while loading against the size of the files loaded,
 // and how much its heap grew over all the timed steps (nothing, when a
-// step keeps nothing).
+// step keeps nothing). Then, from the smallest list to the largest, how
+// the step's ratio to the packer work grew (goal: at most 1.5), and the
+// fixed cost of a timer call without any feed.
 //
 // Usage: tavrink_step_bench [--records N] [--rounds R] [--dir D]
 //                           [--module PATH] [--summary FILE]
