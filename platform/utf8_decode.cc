@@ -28,11 +28,20 @@ size_t DecodeUtf8(const unsigned char* p, size_t n, uint32_t* pCodePoint) {
     return 1;
   }
   if (n < nLen) return n;
-  for (size_t i = 1; i < nLen; ++i) {
-    const unsigned char b = p[i];
-    if ((b & 0xC0) != 0x80) return i;
-    if (i == 1 && (b < lo || b > hi)) return 2;
-    cp = (cp << 6) | (b & 0x3F);
+  // Unrolled: names are mostly well-formed three-byte characters.
+  const unsigned char b1 = p[1];
+  if ((b1 & 0xC0) != 0x80) return 1;
+  if (b1 < lo || b1 > hi) return 2;
+  cp = (cp << 6) | (b1 & 0x3F);
+  if (nLen > 2) {
+    const unsigned char b2 = p[2];
+    if ((b2 & 0xC0) != 0x80) return 2;
+    cp = (cp << 6) | (b2 & 0x3F);
+    if (nLen > 3) {
+      const unsigned char b3 = p[3];
+      if ((b3 & 0xC0) != 0x80) return 3;
+      cp = (cp << 6) | (b3 & 0x3F);
+    }
   }
   *pCodePoint = cp;
   return nLen;
