@@ -9,13 +9,12 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/system_clock.h"
 #include "platform/posix/gbk_encode.h"
 #include "platform/utf8_decode.h"
 
 namespace {
 
-PlatformTime g_stTestDate;
-bool g_bTestDate = false;
 std::string g_strModuleError;
 
 // The GBK to UTF-8 converter, opened on first use and kept for the life of
@@ -26,11 +25,7 @@ iconv_t OpenConverter(const char* pTo, const char* pFrom) {
 
 }  // namespace
 
-void PlatformGetLocalTime(PlatformTime* pTime) {
-  if (g_bTestDate) {
-    *pTime = g_stTestDate;
-    return;
-  }
+void PlatformReadSystemClock(PlatformTime* pTime) {
   struct timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
   struct tm tmLocal;
@@ -43,15 +38,6 @@ void PlatformGetLocalTime(PlatformTime* pTime) {
   pTime->wMinute = static_cast<uint16_t>(tmLocal.tm_min);
   pTime->wSecond = static_cast<uint16_t>(tmLocal.tm_sec);
   pTime->wMilliseconds = static_cast<uint16_t>(ts.tv_nsec / 1000000);
-}
-
-void PlatformSetTestDate(int iYear, int iMonth, int iDay) {
-  g_bTestDate = iYear != 0;
-  memset(&g_stTestDate, 0, sizeof(g_stTestDate));
-  g_stTestDate.wYear = static_cast<uint16_t>(iYear);
-  g_stTestDate.wMonth = static_cast<uint16_t>(iMonth);
-  g_stTestDate.wDay = static_cast<uint16_t>(iDay);
-  g_stTestDate.wHour = 12;
 }
 
 bool PlatformPathExists(const char* pPath) {

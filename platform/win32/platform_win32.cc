@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/system_clock.h"
 
 namespace {
 
-PlatformTime g_stTestDate;
-bool g_bTestDate = false;
 std::string g_strModuleError;
 
 // The converters take int sizes; a larger capacity is never needed, and
@@ -51,11 +50,7 @@ void SetModuleError(const char *pWhat, const char *pName) {
 
 }  // namespace
 
-void PlatformGetLocalTime(PlatformTime *pTime) {
-  if (g_bTestDate) {
-    *pTime = g_stTestDate;
-    return;
-  }
+void PlatformReadSystemClock(PlatformTime *pTime) {
   SYSTEMTIME st;
   GetLocalTime(&st);
   pTime->wYear = st.wYear;
@@ -66,15 +61,6 @@ void PlatformGetLocalTime(PlatformTime *pTime) {
   pTime->wMinute = st.wMinute;
   pTime->wSecond = st.wSecond;
   pTime->wMilliseconds = st.wMilliseconds;
-}
-
-void PlatformSetTestDate(int iYear, int iMonth, int iDay) {
-  g_bTestDate = iYear != 0;
-  memset(&g_stTestDate, 0, sizeof(g_stTestDate));
-  g_stTestDate.wYear = static_cast<uint16_t>(iYear);
-  g_stTestDate.wMonth = static_cast<uint16_t>(iMonth);
-  g_stTestDate.wDay = static_cast<uint16_t>(iDay);
-  g_stTestDate.wHour = 12;
 }
 
 bool PlatformPathExists(const char *pPath) {
