@@ -13,12 +13,15 @@
 #include "coordinator/work_class.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
-#include "tests/support/sent_messages.h"
+#include "tests/support/timer_calls.h"
 
 namespace {
 
+using tavrink_test::Call;
 using tavrink_test::ModuleTest;
 using tavrink_test::Recorder;
+using tavrink_test::Tick;
+using tavrink_test::Ticks;
 using tavrink_test::WriteFile;
 
 const int kMemberFn = 112236;
@@ -31,22 +34,6 @@ std::string MemberXml(const std::vector<std::string>& ids) {
     s += "  <Member><MemberID>" + id + "</MemberID><MemberName>" + id +
          "</MemberName></Member>\n";
   return s + "</MemberList>\n";
-}
-
-// What one timer call gave: its result and what it sent, each message as
-// function number and identifier.
-struct Call {
-  int iResult;
-  std::vector<std::pair<int, std::string>> vecSent;
-  bool operator==(const Call& o) const {
-    return iResult == o.iResult && vecSent == o.vecSent;
-  }
-};
-
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-  os << "{" << c.iResult;
-  for (const auto& s : c.vecSent) os << ", " << s.first << ":" << s.second;
-  return os << "}";
 }
 
 Call Sends(int iFn, const std::string& strFirst, int iResult = 0) {
@@ -80,20 +67,6 @@ class MemberCycleTest : public ModuleTest {
     WriteFile(Path("t.tsv"), "T1\tn\tA1\n");
   }
 
-  Call Tick(CWORKCLASS& w) {
-    Recorder::Sent().clear();
-    Call call{w.WorkTimeCall(), {}};
-    for (const auto& sent : Recorder::Sent()) {
-      const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
-      call.vecSent.emplace_back(msg.iFunctionNo, tavrink_test::RecordId(msg));
-    }
-    return call;
-  }
-  std::vector<Call> Ticks(CWORKCLASS& w, int n) {
-    std::vector<Call> calls;
-    for (int i = 0; i < n; ++i) calls.push_back(Tick(w));
-    return calls;
-  }
 
   std::string m_dir;
 };

@@ -10,12 +10,15 @@
 #include "coordinator/work_class.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
-#include "tests/support/sent_messages.h"
+#include "tests/support/timer_calls.h"
 
 namespace {
 
+using tavrink_test::Call;
 using tavrink_test::ModuleTest;
 using tavrink_test::Recorder;
+using tavrink_test::Tick;
+using tavrink_test::Ticks;
 using tavrink_test::WriteFile;
 
 const int kInvestorFn = 112237;
@@ -23,23 +26,6 @@ const int kTraderFn = 112238;
 
 std::string Fixture(const std::string& name) {
   return std::string(TAVRINK_FIXTURES) + "/roster/" + name;
-}
-
-// What one timer call gave: its result and the records it sent, each as
-// function number and first identifier ("I0001" for investors, "T001" for
-// traders).
-struct Call {
-  int iResult;
-  std::vector<std::pair<int, std::string>> vecSent;
-  bool operator==(const Call& o) const {
-    return iResult == o.iResult && vecSent == o.vecSent;
-  }
-};
-
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-  os << "{" << c.iResult;
-  for (const auto& s : c.vecSent) os << ", " << s.first << ":" << s.second;
-  return os << "}";
 }
 
 class RosterCycleTest : public ModuleTest {
@@ -57,21 +43,6 @@ class RosterCycleTest : public ModuleTest {
 
   std::string Path(const std::string& name) { return m_dir + "/" + name; }
 
-  // One timer call of w.
-  Call Tick(CWORKCLASS& w) {
-    Recorder::Sent().clear();
-    Call call{w.WorkTimeCall(), {}};
-    for (const auto& sent : Recorder::Sent()) {
-      const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
-      call.vecSent.emplace_back(msg.iFunctionNo, tavrink_test::RecordId(msg));
-    }
-    return call;
-  }
-  std::vector<Call> Ticks(CWORKCLASS& w, int n) {
-    std::vector<Call> calls;
-    for (int i = 0; i < n; ++i) calls.push_back(Tick(w));
-    return calls;
-  }
 
   std::string m_dir;
 };
