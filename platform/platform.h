@@ -70,8 +70,7 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
 // display. A byte or pair that is not valid GBK is kept visible as "\xHH"
 // escapes, never dropped; *pInvalid (when given) is set true if any was
 // found. Used by the host program and tests, not by the module.
-std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen,
-                              bool* pInvalid);
+std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen, bool* pInvalid);
 
 // ---- Memory -------------------------------------------------------------
 

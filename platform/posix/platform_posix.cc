@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/system_clock.h"
 #include "platform/posix/gbk_encode.h"
+#include "platform/system_clock.h"
 #include "platform/utf8_decode.h"
 
 namespace {
