@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "coordinator/work_class.h"
 #include "platform/platform.h"
 #include "stand_ins/korvex/korvex_control.h"
@@ -38,6 +41,26 @@ class ModuleTest : public ::testing::Test {
     PlatformSetTestDate(0, 0, 0);
     g_iLogLevel = 0;
   }
+};
+
+// A ModuleTest with the market enabled and a fresh folder for the test's
+// files, removed when the test ends.
+class MarketTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    m_dir = MakeTempDir(
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+    ModuleTest::TearDown();
+  }
+  std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+  std::string m_dir;
 };
 
 }  // namespace tavrink_test

@@ -27,7 +27,7 @@ class CWorkClassProbe {
 
 namespace {
 
-using tavrink_test::ModuleTest;
+using tavrink_test::MarketTest;
 using tavrink_test::Recorder;
 using tavrink_test::WriteFile;
 
@@ -41,16 +41,8 @@ std::string MemberXml(const std::vector<std::string>& ids) {
   return s + "</Root>\n";
 }
 
-class CoordinatorTest : public ModuleTest {
+class CoordinatorTest : public MarketTest {
  protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    m_dir = tavrink_test::MakeTempDir("coordinator");
-    HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
-  }
-
-  std::string Path(const std::string& name) { return m_dir + "/" + name; }
-
   // Configures and writes the files named; an empty content list still
   // configures the path but writes no file when bWrite is false.
   void Members(const std::vector<std::string>& ids) {
@@ -80,22 +72,20 @@ class CoordinatorTest : public ModuleTest {
     std::vector<std::string> v;
     for (const auto& m : Recorder::Sent()) {
       const korvex::DecodedMessage msg = tavrink_test::DecodeSent(m);
-      v.push_back(msg.stPack.vecFields.empty()
-                      ? ""
-                      : msg.stPack.vecFields[0].strValue);
+      v.push_back(
+          msg.stPack.vecFields.empty() ? "" : msg.stPack.vecFields[0].strValue);
     }
     Recorder::Sent().clear();
     return v;
   }
-
-  std::string m_dir;
 };
 
 TEST_F(CoordinatorTest, InitWorkWithoutConfigurationChangesNothing) {
   CWORKCLASS w;
   EXPECT_EQ(-1, w.InitWork(nullptr));
-  EXPECT_EQ(std::vector<std::string>{"[CWORKCLASS::InitWork] pConfig指针为NULL!"},
-            Recorder::LogTexts());
+  EXPECT_EQ(
+      std::vector<std::string>{"[CWORKCLASS::InitWork] pConfig指针为NULL!"},
+      Recorder::LogTexts());
   EXPECT_EQ(8, Recorder::Logs()[0].iLevel);
   EXPECT_EQ("", CWorkClassProbe::CycleDate(w));
   EXPECT_EQ(1, w.WorkTimeCall());  // no configuration object: no check
@@ -109,10 +99,10 @@ TEST_F(CoordinatorTest, SetUpMakesTheSetUpDayTheCycleDay) {
   EXPECT_EQ("20201105", CWorkClassProbe::CycleDate(w));
   EXPECT_EQ("", CWorkClassProbe::LoadedDate(w));
   // The setup logs the two notices of the unconfigured files.
-  EXPECT_EQ((std::vector<std::string>{
-                "市场交易商文件路径信息配置为空，请检查!",
-                "市场交易主体文件路径信息配置为空，请检查!"}),
-            Recorder::LogTexts());
+  EXPECT_EQ(
+      (std::vector<std::string>{"市场交易商文件路径信息配置为空，请检查!",
+                                "市场交易主体文件路径信息配置为空，请检查!"}),
+      Recorder::LogTexts());
 }
 
 TEST_F(CoordinatorTest, DisabledOrMissingSwitchLoadsAndSendsNothing) {

@@ -18,7 +18,7 @@
 namespace {
 
 using tavrink_test::Call;
-using tavrink_test::ModuleTest;
+using tavrink_test::MarketTest;
 using tavrink_test::Recorder;
 using tavrink_test::Tick;
 using tavrink_test::Ticks;
@@ -40,21 +40,8 @@ Call Sends(int iFn, const std::string& strFirst, int iResult = 0) {
   return Call{iResult, {{iFn, strFirst}}};
 }
 
-class MemberCycleTest : public ModuleTest {
+class MemberCycleTest : public MarketTest {
  protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    m_dir = tavrink_test::MakeTempDir("member_cycle");
-    HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-    ModuleTest::TearDown();
-  }
-
-  std::string Path(const std::string& name) { return m_dir + "/" + name; }
-
   void Members(const std::string& strName,
                const std::vector<std::string>& ids) {
     HostConfig().Set("qarn", "bondmbrinfo", Path(strName));
@@ -66,9 +53,6 @@ class MemberCycleTest : public ModuleTest {
     HostConfig().Set("qarn", "bondtradeinfo", Path("t.tsv"));
     WriteFile(Path("t.tsv"), "T1\tn\tA1\n");
   }
-
-
-  std::string m_dir;
 };
 
 TEST_F(MemberCycleTest, MembersLeadEveryPassThenInvestorsThenTraders) {

@@ -15,7 +15,7 @@
 namespace {
 
 using tavrink_test::Call;
-using tavrink_test::ModuleTest;
+using tavrink_test::MarketTest;
 using tavrink_test::Recorder;
 using tavrink_test::Tick;
 using tavrink_test::Ticks;
@@ -28,23 +28,8 @@ std::string Fixture(const std::string& name) {
   return std::string(TAVRINK_FIXTURES) + "/roster/" + name;
 }
 
-class RosterCycleTest : public ModuleTest {
+class RosterCycleTest : public MarketTest {
  protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    m_dir = tavrink_test::MakeTempDir("roster_cycle");
-    HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-    ModuleTest::TearDown();
-  }
-
-  std::string Path(const std::string& name) { return m_dir + "/" + name; }
-
-
-  std::string m_dir;
 };
 
 Call Sends(int iFn, const std::string& id) { return Call{0, {{iFn, id}}}; }
