@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test suite: the Linux build, the sanitizer build
-# (AddressSanitizer with leak checking, UndefinedBehaviorSanitizer), and the
-# 32-bit Windows build under Wine.
+# (AddressSanitizer with leak checking, UndefinedBehaviorSanitizer), the soak
+# run, every fuzz target for a short time, and the 32-bit Windows build under
+# Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
@@ -15,6 +16,9 @@ done
 
 echo "== soak: a million timer calls under ASan and under valgrind"
 bash scripts/soak.sh
+
+echo "== fuzz: every target for a short time (scripts/fuzz.sh 600 for the full run)"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
 echo "== windows: the 32-bit DLL and its suite under Wine"
 bash scripts/test-windows.sh
