@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/system_clock.h"
+#include "platform/platform_impl.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/platform_impl.h"
 #include "platform/posix/gbk_encode.h"
-#include "platform/system_clock.h"
 #include "platform/utf8_decode.h"
 
 namespace {
@@ -95,52 +95,19 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
   return static_cast<int>(nOut);
 }
 
-std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen,
-                              bool* pInvalid) {
+bool PlatformAppendGbkChar(const char* p, size_t n, std::string* pOut) {
   static iconv_t cd = OpenConverter("UTF-8", "GBK");
-  std::string strOut;
-  strOut.reserve(nSrcLen * 3 / 2);
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(pSrc);
-  bool bInvalid = false;
-  size_t i = 0;
-  while (i < nSrcLen) {
-    const unsigned char b = p[i];
-    if (b < 0x80) {
-      strOut.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    }
-    size_t nChar = 1;
-    if (b >= 0x81 && b <= 0xFE && i + 1 < nSrcLen && p[i + 1] >= 0x40 &&
-        p[i + 1] <= 0xFE && p[i + 1] != 0x7F)
-      nChar = 2;
-    char out[8];
-    char* pIn = const_cast<char*>(pSrc + i);
-    size_t nIn = nChar;
-    char* pO = out;
-    size_t nOut = sizeof(out);
-    bool bOk = cd != reinterpret_cast<iconv_t>(-1);
-    if (bOk) {
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      bOk = iconv(cd, &pIn, &nIn, &pO, &nOut) != static_cast<size_t>(-1) &&
-            nIn == 0;
-    }
-    if (bOk) {
-      strOut.append(out, sizeof(out) - nOut);
-    } else {
-      // Show the first byte and go on with the next one: a bad lead byte
-      // must not swallow a good character behind it.
-      static const char kHex[] = "0123456789ABCDEF";
-      strOut += "\\x";
-      strOut.push_back(kHex[b >> 4]);
-      strOut.push_back(kHex[b & 0xF]);
-      bInvalid = true;
-      nChar = 1;
-    }
-    i += nChar;
-  }
-  if (pInvalid) *pInvalid = bInvalid;
-  return strOut;
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  char out[8];
+  char* pIn = const_cast<char*>(p);
+  size_t nIn = n;
+  char* pO = out;
+  size_t nOut = sizeof(out);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &pIn, &nIn, &pO, &nOut) == static_cast<size_t>(-1) || nIn != 0)
+    return false;
+  pOut->append(out, sizeof(out) - nOut);
+  return true;
 }
 
 void* PlatformLoadModule(const char* pPath) {

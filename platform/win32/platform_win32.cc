@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/system_clock.h"
+#include "platform/platform_impl.h"
 
 namespace {
 
@@ -121,46 +121,13 @@ int PlatformUtf8ToAnsi(const char *pSrc, char *pDst, size_t nDstCapacity,
   return nAnsi - 1;
 }
 
-std::string PlatformGbkToUtf8(const char *pSrc, size_t nSrcLen,
-                              bool *pInvalid) {
-  std::string strOut;
-  strOut.reserve(nSrcLen * 3 / 2);
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(pSrc);
-  bool bInvalid = false;
-  size_t i = 0;
-  while (i < nSrcLen) {
-    const unsigned char b = p[i];
-    if (b < 0x80) {
-      // ASCII runs are the same bytes in both encodings.
-      size_t j = i + 1;
-      while (j < nSrcLen && p[j] < 0x80) ++j;
-      strOut.append(pSrc + i, j - i);
-      i = j;
-      continue;
-    }
-    int nChar = 1;
-    if (b >= 0x81 && b <= 0xFE && i + 1 < nSrcLen && p[i + 1] >= 0x40 &&
-        p[i + 1] <= 0xFE && p[i + 1] != 0x7F)
-      nChar = 2;
-    wchar_t w[2];
-    const int nWide = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS,
-                                          pSrc + i, nChar, w, 2);
-    if (nWide > 0) {
-      AppendUtf8(w, nWide, &strOut);
-    } else {
-      // Show the first byte and go on with the next one: a bad lead byte
-      // must not swallow a good character behind it.
-      static const char kHex[] = "0123456789ABCDEF";
-      strOut += "\\x";
-      strOut.push_back(kHex[b >> 4]);
-      strOut.push_back(kHex[b & 0xF]);
-      bInvalid = true;
-      nChar = 1;
-    }
-    i += static_cast<size_t>(nChar);
-  }
-  if (pInvalid) *pInvalid = bInvalid;
-  return strOut;
+bool PlatformAppendGbkChar(const char *p, size_t n, std::string *pOut) {
+  wchar_t w[2];
+  const int nWide = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, p,
+                                        static_cast<int>(n), w, 2);
+  if (nWide <= 0) return false;
+  AppendUtf8(w, nWide, pOut);
+  return true;
 }
 
 void *PlatformLoadModule(const char *pPath) {
