@@ -34,6 +34,15 @@ void PlatformGetLocalTime(PlatformTime* pTime);
 // Lets tests move to the next day without sleeping.
 void PlatformSetTestDate(int iYear, int iMonth, int iDay);
 
+// Milliseconds of a clock that only moves forward (not the wall clock: it
+// does not jump when the date is set), plus what tests have added. For
+// intervals such as "try again at most every 10 seconds".
+int64_t PlatformMonotonicMillis();
+
+// Test hook: moves PlatformMonotonicMillis forward by nMillis, so that tests
+// can let an interval pass without sleeping.
+void PlatformAddTestMillis(int64_t nMillis);
+
 // ---- Files --------------------------------------------------------------
 
 // True when something exists under pPath: a file of any access rights or a
@@ -43,6 +52,28 @@ bool PlatformPathExists(const char* pPath);
 // Opens pPath for reading in binary mode (no line-end translation); null
 // when it cannot be opened. Close with fclose.
 FILE* PlatformOpenBinary(const char* pPath);
+
+// One version of a file: its size and its last modification time, in the
+// platform's own units (comparable only with another stamp of the same
+// platform). Two reads of a file with equal stamps saw the same version as
+// far as the file system tells; file times may be coarse (seconds on some
+// file systems), so equal stamps do not prove equal bytes.
+struct PlatformFileStamp {
+  int64_t nSize;
+  int64_t nModified;
+};
+
+inline bool operator==(const PlatformFileStamp& a, const PlatformFileStamp& b) {
+  return a.nSize == b.nSize && a.nModified == b.nModified;
+}
+inline bool operator!=(const PlatformFileStamp& a, const PlatformFileStamp& b) {
+  return !(a == b);
+}
+
+// The stamp of the file at pPath, or of the open stream pFile; false (and
+// *pStamp zeroed) when there is none to be had.
+bool PlatformGetFileStamp(const char* pPath, PlatformFileStamp* pStamp);
+bool PlatformGetStreamStamp(FILE* pFile, PlatformFileStamp* pStamp);
 
 // True when pStream is an interactive terminal (isatty / _isatty). Lets the
 // host program show a live status line only where a person watches.

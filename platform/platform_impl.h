@@ -5,6 +5,7 @@
 #define TAVRINK_PLATFORM_PLATFORM_IMPL_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -12,6 +13,10 @@
 // The local time from the system clock: GetLocalTime on Windows,
 // localtime_r elsewhere.
 void PlatformReadSystemClock(PlatformTime* pTime);
+
+// Milliseconds of the system's monotonic clock (CLOCK_MONOTONIC /
+// GetTickCount, which wraps after 49.7 days: callers compare differences).
+int64_t PlatformReadMonotonicClock();
 
 // Appends the UTF-8 form of the one GBK character p[0..n) (n is 1 or 2) to
 // *pOut; false, with nothing appended, when it is not valid GBK.

@@ -9,6 +9,7 @@ namespace {
 
 PlatformTime g_stTestDate;
 bool g_bTestDate = false;
+int64_t g_nTestMillis = 0;
 
 }  // namespace
 
@@ -28,3 +29,9 @@ void PlatformSetTestDate(int iYear, int iMonth, int iDay) {
   g_stTestDate.wDay = static_cast<uint16_t>(iDay);
   g_stTestDate.wHour = 12;
 }
+
+int64_t PlatformMonotonicMillis() {
+  return PlatformReadMonotonicClock() + g_nTestMillis;
+}
+
+void PlatformAddTestMillis(int64_t nMillis) { g_nTestMillis += nMillis; }

@@ -40,6 +40,37 @@ void PlatformReadSystemClock(PlatformTime* pTime) {
   pTime->wMilliseconds = static_cast<uint16_t>(ts.tv_nsec / 1000000);
 }
 
+int64_t PlatformReadMonotonicClock() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+namespace {
+
+bool StampOf(int iResult, const struct stat& st, PlatformFileStamp* pStamp) {
+  if (iResult != 0 || !S_ISREG(st.st_mode)) {
+    pStamp->nSize = pStamp->nModified = 0;
+    return false;
+  }
+  pStamp->nSize = static_cast<int64_t>(st.st_size);
+  pStamp->nModified =
+      static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+}  // namespace
+
+bool PlatformGetFileStamp(const char* pPath, PlatformFileStamp* pStamp) {
+  struct stat st;
+  return StampOf(pPath != nullptr ? stat(pPath, &st) : -1, st, pStamp);
+}
+
+bool PlatformGetStreamStamp(FILE* pFile, PlatformFileStamp* pStamp) {
+  struct stat st;
+  return StampOf(pFile != nullptr ? fstat(fileno(pFile), &st) : -1, st, pStamp);
+}
+
 bool PlatformPathExists(const char* pPath) {
   struct stat st;
   return pPath != nullptr && stat(pPath, &st) == 0;

@@ -63,6 +63,54 @@ void PlatformReadSystemClock(PlatformTime *pTime) {
   pTime->wMilliseconds = st.wMilliseconds;
 }
 
+int64_t PlatformReadMonotonicClock() {
+  // GetTickCount wraps every 49.7 days (its 64-bit form does not exist on
+  // the oldest Windows the module runs on); the module is called far more
+  // often than that, so counting the wraps keeps the clock going forward.
+  static DWORD dwLast = 0;
+  static int64_t nWraps = 0;
+  const DWORD dwNow = GetTickCount();
+  if (dwNow < dwLast) ++nWraps;
+  dwLast = dwNow;
+  return (nWraps << 32) + static_cast<int64_t>(dwNow);
+}
+
+namespace {
+
+int64_t Join(DWORD dwHigh, DWORD dwLow) {
+  return static_cast<int64_t>((static_cast<uint64_t>(dwHigh) << 32) | dwLow);
+}
+
+}  // namespace
+
+bool PlatformGetFileStamp(const char *pPath, PlatformFileStamp *pStamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  pStamp->nSize = pStamp->nModified = 0;
+  if (pPath == nullptr ||
+      !GetFileAttributesExA(pPath, GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return false;
+  pStamp->nSize = Join(data.nFileSizeHigh, data.nFileSizeLow);
+  pStamp->nModified = Join(data.ftLastWriteTime.dwHighDateTime,
+                           data.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
+bool PlatformGetStreamStamp(FILE *pFile, PlatformFileStamp *pStamp) {
+  BY_HANDLE_FILE_INFORMATION info;
+  pStamp->nSize = pStamp->nModified = 0;
+  if (pFile == nullptr) return false;
+  const HANDLE hFile = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pFile)));
+  if (hFile == INVALID_HANDLE_VALUE ||
+      !GetFileInformationByHandle(hFile, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return false;
+  pStamp->nSize = Join(info.nFileSizeHigh, info.nFileSizeLow);
+  pStamp->nModified = Join(info.ftLastWriteTime.dwHighDateTime,
+                           info.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
 bool PlatformPathExists(const char *pPath) {
   // Attributes only: a directory or a read-only file exists as well.
   return pPath != nullptr &&

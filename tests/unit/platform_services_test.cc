@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -108,6 +109,47 @@ TEST_F(PlatformFiles, BinaryOpenReadsEveryByteAsWritten) {
   EXPECT_EQ(strBytes, strRead);
 
   EXPECT_EQ(nullptr, PlatformOpenBinary((m_strDir + "/missing").c_str()));
+}
+
+TEST_F(PlatformFiles, StampsTellVersionsOfAFileApart) {
+  const std::string strPath = m_strDir + "/stamped.tsv";
+  tavrink_test::WriteFile(strPath, "abc");
+  PlatformFileStamp byPath, byStream;
+  ASSERT_TRUE(PlatformGetFileStamp(strPath.c_str(), &byPath));
+  EXPECT_EQ(3, byPath.nSize);
+  FILE *f = PlatformOpenBinary(strPath.c_str());
+  ASSERT_NE(nullptr, f);
+  ASSERT_TRUE(PlatformGetStreamStamp(f, &byStream));
+  fclose(f);
+  EXPECT_TRUE(byPath == byStream);
+
+  // Same size, a later time; then a new size.
+  fs::last_write_time(strPath,
+                      fs::last_write_time(strPath) + std::chrono::seconds(5));
+  PlatformFileStamp later;
+  ASSERT_TRUE(PlatformGetFileStamp(strPath.c_str(), &later));
+  EXPECT_EQ(3, later.nSize);
+  EXPECT_TRUE(later != byPath);
+  tavrink_test::WriteFile(strPath, "abcd");
+  PlatformFileStamp longer;
+  ASSERT_TRUE(PlatformGetFileStamp(strPath.c_str(), &longer));
+  EXPECT_EQ(4, longer.nSize);
+
+  // No stamp for what is not a file.
+  PlatformFileStamp none;
+  EXPECT_FALSE(PlatformGetFileStamp(m_strDir.c_str(), &none));
+  EXPECT_FALSE(PlatformGetFileStamp((m_strDir + "/missing").c_str(), &none));
+  EXPECT_FALSE(PlatformGetFileStamp(nullptr, &none));
+  EXPECT_FALSE(PlatformGetStreamStamp(nullptr, &none));
+  EXPECT_EQ(0, none.nSize);
+}
+
+TEST(PlatformClock, MonotonicClockMovesForwardAndTestsCanAdvanceIt) {
+  const int64_t nStart = PlatformMonotonicMillis();
+  PlatformAddTestMillis(10000);
+  const int64_t nLater = PlatformMonotonicMillis();
+  EXPECT_GE(nLater - nStart, 10000);
+  EXPECT_LT(nLater - nStart, 10000 + 60000);  // no jump of its own
 }
 
 TEST_F(PlatformFiles, OnlyATerminalCountsAsOne) {
