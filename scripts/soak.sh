@@ -7,11 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 CALLS="${CALLS:-1000000}"
 
+# Always built first: a binary left from an earlier tree would soak old code.
 for preset in default debug; do
-  [ -x "build/${preset}/bin/tavrink_soak" ] || {
-    cmake --preset "${preset}" >/dev/null
-    cmake --build --preset "${preset}" -j "$(nproc)" --target tavrink_soak
-  }
+  cmake --preset "${preset}" >/dev/null
+  cmake --build --preset "${preset}" -j "$(nproc)" --target tavrink_soak
 done
 
 echo "== soak under AddressSanitizer (debug build)"
