@@ -21,19 +21,14 @@ struct FeedTexts {
   const char* pInitFail;    // Init failed, level 8, followed by the code
 };
 
-// Sets up one feed when its path is configured. A feed it held before is
-// deleted first and its day forgotten, so that the new feed is loaded at the
-// next timer call instead of inheriting the old feed's state.
+// Sets up one feed when its path is configured; pFeed is null on entry.
 template <typename Feed, typename Make>
 void SetUpFeed(IHostConfig* pConfig, const char* pKey, const FeedTexts& texts,
-               Make make, Feed*& pFeed, int& iFlag, char* pLoadedDate) {
+               Make make, Feed*& pFeed) {
   if (IsEmpty(pConfig->GetConfigString("qarn", pKey, ""))) {
     TVK_LOG(LOG_NOTICE, texts.pNotice);
     return;
   }
-  delete pFeed;
-  iFlag = FEED_NOT_LOADED;
-  memset(pLoadedDate, 0, 9);
   pFeed = make();
   if (pFeed == nullptr) {
     TVK_LOG(LOG_FAIL, texts.pCreateFail);
@@ -87,28 +82,38 @@ int CWORKCLASS::InitWork(IHostConfig* pConfig) {
     return -1;
   }
   m_pConfig = pConfig;
-  SetUpFeed(pConfig, "bondmbrinfo",
-            {"市场交易商文件路径信息配置为空，请检查!",
-             "[CWORKCLASS::InitWork] 交易商对象创建失败!",
-             "[CDealXyhg::Init] 交易商初始化失败,返回码"},
-            [pConfig] { return new (std::nothrow) CDealXyhg(pConfig); },
-            m_pXyhg, m_iXyhgFlag, m_szLoadedDate);
-  SetUpFeed(pConfig, "bondinvestorinfo",
-            {"市场交易主体文件路径信息配置为空，请检查!",
-             "[CWORKCLASS::InitWork] 交易主体对象创建失败!",
-             "[CDealJyxx::Init] 交易主体初始化失败,返回码"},
-            [pConfig] {
-              return new (std::nothrow) CDealJyxx(pConfig, "bondinvestorinfo");
-            },
-            m_pInvestor, m_iInvestorFlag, m_szLoadedDate);
-  SetUpFeed(pConfig, "bondtradeinfo",
-            {"市场交易员文件路径信息配置为空，请检查!",
-             "[CWORKCLASS::InitWork] 交易员对象创建失败!",
-             "[CDealJyxx::Init] 交易员初始化失败,返回码"},
-            [pConfig] {
-              return new (std::nothrow) CDealJyxx(pConfig, "bondtradeinfo");
-            },
-            m_pTrader, m_iTraderFlag, m_szLoadedDate);
+  // Every feed of an earlier set-up goes, configured again or not: it is
+  // bound to the earlier configuration object, which the host may have
+  // freed. The new feeds load at the next timer call, also on the same day.
+  // Deleting first also means that a host call throwing in the middle of
+  // the set-up leaves no pointer to a deleted feed.
+  m_iXyhgFlag = m_iInvestorFlag = m_iTraderFlag = FEED_NOT_LOADED;
+  memset(m_szLoadedDate, 0, sizeof(m_szLoadedDate));
+  DeleteFeeds();
+  SetUpFeed(
+      pConfig, "bondmbrinfo",
+      {"市场交易商文件路径信息配置为空，请检查!",
+       "[CWORKCLASS::InitWork] 交易商对象创建失败!",
+       "[CDealXyhg::Init] 交易商初始化失败,返回码"},
+      [pConfig] { return new (std::nothrow) CDealXyhg(pConfig); }, m_pXyhg);
+  SetUpFeed(
+      pConfig, "bondinvestorinfo",
+      {"市场交易主体文件路径信息配置为空，请检查!",
+       "[CWORKCLASS::InitWork] 交易主体对象创建失败!",
+       "[CDealJyxx::Init] 交易主体初始化失败,返回码"},
+      [pConfig] {
+        return new (std::nothrow) CDealJyxx(pConfig, "bondinvestorinfo");
+      },
+      m_pInvestor);
+  SetUpFeed(
+      pConfig, "bondtradeinfo",
+      {"市场交易员文件路径信息配置为空，请检查!",
+       "[CWORKCLASS::InitWork] 交易员对象创建失败!",
+       "[CDealJyxx::Init] 交易员初始化失败,返回码"},
+      [pConfig] {
+        return new (std::nothrow) CDealJyxx(pConfig, "bondtradeinfo");
+      },
+      m_pTrader);
 
   PlatformGetLocalTime(&m_stNow);
   WriteDate(m_szCycleDate);
@@ -146,8 +151,7 @@ int CWORKCLASS::WorkTimeCall() {
   if (m_pConfig != nullptr &&
       m_pConfig->GetConfigInt("exchange_enable", "tavrink.dll_2_enable", 0) ==
           0) {
-    TVK_LOG(LOG_WARN,
-            "债券抵押市场未勾选，债券抵押文件信息将不转入后台!");
+    TVK_LOG(LOG_WARN, "债券抵押市场未勾选，债券抵押文件信息将不转入后台!");
     return 1;
   }
   PrepareDayData();

@@ -26,11 +26,15 @@ class CWORKCLASS {
   CWORKCLASS();
   virtual ~CWORKCLASS();
 
-  // Reads the configured paths and creates and sets up one feed per
-  // configured file; 0, or -1 when pConfig is null.
+  // Deletes every feed of an earlier set-up, then reads the configured
+  // paths and creates and sets up one feed per configured file; 0, or -1
+  // (nothing changed) when pConfig is null.
   int InitWork(IHostConfig* pConfig);
   // One timer cycle: 1 when the market is disabled or the pass is
   // complete, otherwise the result of the feed step that ended the call.
+  // An exception (from a host call inside a step, say) ends the cycle where
+  // it stands: the step that threw has moved no state and is made again at
+  // the next call.
   int WorkTimeCall();
   // Deletes the feeds.
   void ReleaseWork();

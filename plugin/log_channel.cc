@@ -14,5 +14,10 @@ void WriteLog(const char* text, int level, int /*a*/, int b, int /*c*/) {
   } catch (const std::bad_alloc&) {
     return;
   }
-  LogCallback(strLine.c_str(), level, b);
+  // A log callback that throws loses its line; the call that logged goes
+  // on, so that log sites never throw.
+  try {
+    LogCallback(strLine.c_str(), level, b);
+  } catch (...) {
+  }
 }

@@ -11,7 +11,8 @@
 // Hands "tavrink.dll..." + text to the stored log callback as (line, level,
 // b). a and c are unused; every site passes 0, 3, 3. The prefixed line is
 // built in a buffer of its own: the caller's text is never written. Without
-// a stored callback, or without memory for the line, the line is dropped.
+// a stored callback, or without memory for the line, the line is dropped;
+// so is a line whose callback throws. WriteLog never throws.
 void WriteLog(const char* text, int level, int a, int b, int c);
 
 // One log site: does nothing at all while g_iLogLevel is negative; otherwise

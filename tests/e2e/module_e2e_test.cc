@@ -23,11 +23,32 @@ typedef int(TAVRINK_CALL* PFN_INT4)(int, int, int, int);
 typedef int(TAVRINK_CALL* PFN_INT1)(int);
 typedef int(TAVRINK_CALL* PFN_INT0)(void);
 typedef int(TAVRINK_CALL* PFN_PROPERTY)(char*, char*, char*, char*, char*,
-                                         char*, char*);
+                                        char*, char*);
 
 const char* const kExports[] = {
-    "InitHQScan", "ReleaseHQScan",  "StartScan", "StopScan", "CallbackRegister",
-    "DemandStock", "RealCall",      "TimeCall",  "GetNewProperty", "SpecialDeal"};
+    "InitHQScan",       "ReleaseHQScan", "StartScan", "StopScan",
+    "CallbackRegister", "DemandStock",   "RealCall",  "TimeCall",
+    "GetNewProperty",   "SpecialDeal"};
+
+// A configuration that fails the test when it is consulted once retired:
+// the host may free a configuration object that it has replaced.
+class RetiringConfig : public FakeConfig {
+ public:
+  const char* TAVRINK_METHOD GetConfigString(
+      const char* section, const char* key, const char* defaultValue) override {
+    if (m_bRetired) ADD_FAILURE() << "retired configuration asked for " << key;
+    return FakeConfig::GetConfigString(section, key, defaultValue);
+  }
+  int TAVRINK_METHOD GetConfigInt(const char* section, const char* key,
+                                  int defaultValue) override {
+    if (m_bRetired) ADD_FAILURE() << "retired configuration asked for " << key;
+    return FakeConfig::GetConfigInt(section, key, defaultValue);
+  }
+  void Retire() { m_bRetired = true; }
+
+ private:
+  bool m_bRetired = false;
+};
 
 // The module as the host sees it: ten entry points and nothing else.
 class LoadedModule : public ::testing::Test {
@@ -69,8 +90,9 @@ class LoadedModule : public ::testing::Test {
         "</Member>\n</Members>\n");
     tavrink_test::WriteFile(dir + "/bondinvestorinfo.tsv",
                             "I1\tA1\tInvestor one\t01\r\nI2\tA2\tTwo\t02\r\n");
-    tavrink_test::WriteFile(dir + "/bondtraderinfo.tsv",
-                            "T1\tTrader one\tA1\nT2\tTrader two\tA2\nT3\tT\tA3\n");
+    tavrink_test::WriteFile(
+        dir + "/bondtraderinfo.tsv",
+        "T1\tTrader one\tA1\nT2\tTrader two\tA2\nT3\tT\tA3\n");
   }
 
   // Function numbers of the messages sent so far, in order.
@@ -94,7 +116,7 @@ class LoadedModule : public ::testing::Test {
   tavrink_test::PFN_CALLBACK_REGISTER Register = nullptr;
   PFN_INT1 Time = nullptr;
   PFN_PROPERTY Property = nullptr;
-  FakeConfig m_config;
+  RetiringConfig m_config;
 };
 
 TEST_F(LoadedModule, TimerBeforeSetUpReturnsOneAndLogsNothing) {
@@ -197,6 +219,36 @@ TEST_F(LoadedModule, SecondSetUpWithoutReleaseReplacesTheFeeds) {
   Recorder::Clear();
   EXPECT_EQ(7, RunPass(50));
   EXPECT_EQ(7u, Recorder::Sent().size());
+}
+
+// A second set-up keeps nothing of the first: the feeds whose files the new
+// configuration no longer names are gone, and the first configuration
+// object is never asked again.
+TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
+  ConfigureFiles(tavrink_test::MakeTempDir("e2e_first"));
+  ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+  ASSERT_EQ(7, RunPass(50));
+
+  const std::string dir = tavrink_test::MakeTempDir("e2e_second");
+  RetiringConfig second;
+  second.Set("qarn", "bondtradeinfo", dir + "/traders.tsv");
+  second.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  tavrink_test::WriteFile(dir + "/traders.tsv", "T9\tNine\tA9\n");
+  ASSERT_EQ(0, Init(0, 0, 0, &second));
+  m_config.Retire();
+  Recorder::Clear();
+  // Every call steps the one trader: a record, then the pass complete.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(0, Time(0));
+    EXPECT_EQ(1, Time(0));
+  }
+  ASSERT_EQ(3u, Recorder::Sent().size());
+  for (const auto& sent : Recorder::Sent()) {
+    const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
+    EXPECT_EQ(112238, msg.iFunctionNo);
+    EXPECT_EQ("T9", tavrink_test::RecordId(msg));
+  }
+  Release();
 }
 
 }  // namespace

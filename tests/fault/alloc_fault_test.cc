@@ -333,9 +333,10 @@ TEST_F(AllocFaultTest, PackTheMessageCannotTakeIsNotSent) {
 
 // Every allocation of a day's work (set-up, loading, two passes, a new
 // day's reload, release) is made to fail in turn, one per run. Whatever
-// fails, no exception leaves an export, every result is one the host knows,
-// every message sent decodes, no library object is left behind, and a
-// clean run afterwards gives the same records as before.
+// fails, the module handles it where it arises: no exception reaches the
+// exports' boundary (whose line would tell), every result is one the host
+// knows, every message sent decodes, no library object is left behind, and
+// a clean run afterwards gives the same records as before.
 TEST_F(AllocFaultTest, EverySingleAllocationFailureOfADayIsSurvived) {
   Configure("bondmbrinfo", "m.xml", MemberXml({"2", "1"}));
   Configure("bondinvestorinfo", "i.tsv",
@@ -346,36 +347,33 @@ TEST_F(AllocFaultTest, EverySingleAllocationFailureOfADayIsSurvived) {
   const int nCallsPerDay = 6;
   const int nLive = KorvexLiveObjects();
 
-  // One day's run; false when an exception escaped an export.
+  // One day's run; false when an exception reached an export's boundary.
   auto Run = [&](std::vector<Call>* pCalls) {
     g_iSendStage = 0;
     PlatformSetTestDate(2020, 11, 5);
-    try {
-      const int iInit = InitHQScan(0, 0, 0, &Config());
-      {
-        AllocPause pause;
-        EXPECT_EQ(0, iInit);
-      }
-      for (int iDay = 0; iDay < 2; ++iDay) {
-        for (int i = 0; i < nCallsPerDay; ++i) {
-          const int iResult = TimeCall(0);
-          AllocPause pause;
-          pCalls->push_back(Call{iResult, TakeSent()});
-        }
-        PlatformSetTestDate(2020, 11, 6);
-      }
-      ReleaseHQScan();
-      return true;
-    } catch (const std::bad_alloc&) {
-      ReleaseHQScan();
-      return false;
+    const int iInit = InitHQScan(0, 0, 0, &Config());
+    {
+      AllocPause pause;
+      EXPECT_EQ(0, iInit);
     }
+    for (int iDay = 0; iDay < 2; ++iDay) {
+      for (int i = 0; i < nCallsPerDay; ++i) {
+        const int iResult = TimeCall(0);
+        AllocPause pause;
+        pCalls->push_back(Call{iResult, TakeSent()});
+      }
+      PlatformSetTestDate(2020, 11, 6);
+    }
+    ReleaseHQScan();
+    AllocPause pause;
+    for (const Line& line : TakeLines())
+      if (line.second.find("] 发生异常") != std::string::npos) return false;
+    return true;
   };
 
   std::vector<Call> reference;
   ASSERT_TRUE(Run(&reference));
   ASSERT_EQ(Sends(kMemberFn, "1"), reference[0]);
-  TakeLines();
 
   int nRuns = 0;
   for (int n = 0;; ++n) {
@@ -391,11 +389,10 @@ TEST_F(AllocFaultTest, EverySingleAllocationFailureOfADayIsSurvived) {
     }
     if (nFailed == 0) break;  // the run made fewer than n + 1 allocations
     ++nRuns;
-    EXPECT_TRUE(bSurvived) << "std::bad_alloc left an export";
+    EXPECT_TRUE(bSurvived) << "std::bad_alloc reached an export";
     for (const Call& call : calls)
       EXPECT_TRUE(call.iResult == 0 || call.iResult == 1) << call;
     EXPECT_EQ(nLive, KorvexLiveObjects());
-    TakeLines();
   }
   EXPECT_GT(nRuns, 50) << "a day's work allocates far more than this";
 
