@@ -6,7 +6,10 @@
 #   WORKDIR=dir               run there (default: the current folder)
 #   CLEAN=dir                 remove dir before the run
 #   EXPECT_RC=n               the exit code (default 0)
-#   STDOUT_GOLDEN=file        standard output is exactly the file's bytes
+#   STDOUT_GOLDEN=file        standard output is exactly the file's bytes,
+#                             but for a last JSON summary line (its paths
+#                             are the machine's), which STDOUT_CONTAINS
+#                             can check
 #   STDOUT_CONTAINS=a|b       each text is in standard output
 #   STDERR_CONTAINS=a|b       each text is in standard error
 #   STDERR_LACKS=a|b          no text of these is in standard error
@@ -58,6 +61,7 @@ function(run_host args out_var err_var rc_var)
 endfunction()
 
 function(check_golden label actual golden)
+  string(REGEX REPLACE "{\"type\":\"summary\"[^\n]*\n$" "" actual "${actual}")
   file(READ ${golden} expected)
   string(REPLACE "\r\n" "\n" expected "${expected}")
   if(NOT "${actual}" STREQUAL "${expected}")
