@@ -127,6 +127,7 @@ int CheckCommand(const CheckOptions& options) {
     bAnyConfigured = true;
     config.GetWritten(kFileSection, fact.pKey, &list.strConfigured);
     list.strResolved = ResolveDateTemplates(pValue, day);
+    list.bTemplated = list.strResolved != pValue;
     config.SetValue(kFileSection, fact.pKey, list.strResolved);
   }
   const bool bEnabled = config.GetConfigInt(kEnableSection, kEnableKey, 0) != 0;
@@ -188,7 +189,14 @@ int CheckCommand(const CheckOptions& options) {
                       " is 0 or missing): nothing is loaded";
     }
     if (!list.bLoaded) {
-      Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED, list.strError);
+      std::string strDetail = list.strError;
+      if (list.iErrorLine > 0) {
+        strDetail += " (line " + std::to_string(list.iErrorLine);
+        if (list.iErrorColumn > 0)
+          strDetail += ", column " + std::to_string(list.iErrorColumn);
+        strDetail += ")";
+      }
+      Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED, strDetail);
       finding.iLine = list.iErrorLine;
       vecFindings.push_back(finding);
       continue;

@@ -8,6 +8,8 @@
 
 namespace {
 
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
 bool StartsWith(const std::string& strText, const std::string& strStart) {
   return strText.compare(0, strStart.size(), strStart) == 0;
 }
@@ -158,8 +160,12 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
                    std::vector<Finding>* pFindings) {
   const ListFact& list = ListFactOf(eKind);
   const FieldFact& idField = list.pFields[list.iIdField];
+  // A byte-order mark shows as its bytes: as a character it is invisible.
   auto show = [bUtf8File](const std::string& strBytes) {
-    return bUtf8File ? ShowUtf8(strBytes) : SentShown(strBytes);
+    if (!bUtf8File) return SentShown(strBytes);
+    if (StartsWith(strBytes, kUtf8Bom))
+      return "\\xEF\\xBB\\xBF" + ShowUtf8(strBytes.substr(3));
+    return ShowUtf8(strBytes);
   };
   auto fileField = [](const std::vector<std::string>& vecFields, int iField) {
     return static_cast<size_t>(iField) <= vecFields.size()

@@ -183,10 +183,14 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
                           : "(not configured)"});
   }
   PrintTable(vecFiles, "  ", out);
+  bool bRemarked = false;
   for (int i = 0; i < kListCount; ++i) {
     const ListReport& list = report.lists[i];
     const char* pName = ListFactOf(static_cast<ListKind>(i)).pName;
-    if (list.bConfigured && list.strConfigured != list.strResolved)
+    const bool bRemark = list.bConfigured && (list.bTemplated || !list.bLoaded);
+    if (bRemark && !bRemarked) out << '\n';
+    bRemarked = bRemarked || bRemark;
+    if (list.bConfigured && list.bTemplated)
       out << "  " << pName << ": configured as "
           << EscapeControls(ShowSystemText(list.strConfigured)) << '\n';
     if (list.bConfigured && !list.strError.empty()) {

@@ -16,6 +16,7 @@ struct ListReport {
   bool bConfigured = false;
   std::string strConfigured;  // the path as the configuration writes it
   std::string strResolved;    // the path the module got
+  bool bTemplated = false;    // its date templates changed the path
   FileFacts stFile;           // without its bytes
   std::string strEncoding;
   bool bLoaded = false;

@@ -16,7 +16,7 @@ FileFacts ReadFileFacts(const std::string& strPath) {
   FileFacts facts;
   struct stat stInfo;
   if (strPath.empty() || stat(strPath.c_str(), &stInfo) != 0) {
-    facts.strError = "missing";
+    facts.strError = "no such file";
     return facts;
   }
   facts.bExists = true;

@@ -85,7 +85,8 @@ MemberReading ReadMemberFile(const std::string& strPath,
   const int iDeepLine = LineBeyondNesting(strBytes, kMaxMemberNesting);
   if (iDeepLine > 0) {
     reading.strError = "elements nested more than " +
-                       std::to_string(kMaxMemberNesting) + " deep: not read";
+                       std::to_string(kMaxMemberNesting) +
+                       " deep: the check does not read it";
     reading.iErrorLine = iDeepLine;
     return reading;
   }
