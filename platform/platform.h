@@ -97,6 +97,11 @@ bool PlatformIsTerminal(FILE* pStream);
 int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
                        size_t nWideCapacity);
 
+// The system's ANSI code page, into which member names are converted (the
+// back end expects 936, GBK): GetACP on Windows; 936 elsewhere, where the
+// conversion is GBK's by construction.
+unsigned PlatformAnsiCodePage();
+
 // Converts GBK bytes (the ANSI code page of the target) to UTF-8 for
 // display. A byte or pair that is not valid GBK is kept visible as "\xHH"
 // escapes, never dropped; *pInvalid (when given) is set true if any was

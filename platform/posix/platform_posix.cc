@@ -82,6 +82,8 @@ bool PlatformIsTerminal(FILE* pStream) {
   return pStream != nullptr && isatty(fileno(pStream)) == 1;
 }
 
+unsigned PlatformAnsiCodePage() { return 936; }
+
 int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
                        size_t nWideCapacity) {
   if (pDst == nullptr || nDstCapacity == 0) return -1;

@@ -125,6 +125,8 @@ bool PlatformIsTerminal(FILE *pStream) {
   return pStream != nullptr && _isatty(_fileno(pStream)) != 0;
 }
 
+unsigned PlatformAnsiCodePage() { return GetACP(); }
+
 int PlatformUtf8ToAnsi(const char *pSrc, char *pDst, size_t nDstCapacity,
                        size_t nWideCapacity) {
   if (pDst == nullptr || nDstCapacity == 0) return -1;
