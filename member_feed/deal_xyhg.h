@@ -57,7 +57,7 @@ class CDealXyhg {
   // configuration, or the trading-date check holds the list back.
   int DealTimeCall();
   // Compares the date in the file name (the 8 characters before a
-  // four-character extension, after the last backslash) with the
+  // four-character extension, after the last backslash or slash) with the
   // configured trading date ("init_date"/"1"): 0 when they agree or there
   // is no path, 1 when they differ.
   int CheckInitDate();

@@ -3,7 +3,9 @@
 // runs each case in a process of its own).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -23,11 +25,12 @@ typedef int(TAVRINK_CALL* PFN_INT4)(int, int, int, int);
 typedef int(TAVRINK_CALL* PFN_INT1)(int);
 typedef int(TAVRINK_CALL* PFN_INT0)(void);
 typedef int(TAVRINK_CALL* PFN_PROPERTY)(char*, char*, char*, char*, char*,
-                                         char*, char*);
+                                        char*, char*);
 
 const char* const kExports[] = {
-    "InitHQScan", "ReleaseHQScan",  "StartScan", "StopScan", "CallbackRegister",
-    "DemandStock", "RealCall",      "TimeCall",  "GetNewProperty", "SpecialDeal"};
+    "InitHQScan",       "ReleaseHQScan", "StartScan", "StopScan",
+    "CallbackRegister", "DemandStock",   "RealCall",  "TimeCall",
+    "GetNewProperty",   "SpecialDeal"};
 
 // The module as the host sees it: ten entry points and nothing else.
 class LoadedModule : public ::testing::Test {
@@ -69,8 +72,9 @@ class LoadedModule : public ::testing::Test {
         "</Member>\n</Members>\n");
     tavrink_test::WriteFile(dir + "/bondinvestorinfo.tsv",
                             "I1\tA1\tInvestor one\t01\r\nI2\tA2\tTwo\t02\r\n");
-    tavrink_test::WriteFile(dir + "/bondtraderinfo.tsv",
-                            "T1\tTrader one\tA1\nT2\tTrader two\tA2\nT3\tT\tA3\n");
+    tavrink_test::WriteFile(
+        dir + "/bondtraderinfo.tsv",
+        "T1\tTrader one\tA1\nT2\tTrader two\tA2\nT3\tT\tA3\n");
   }
 
   // Function numbers of the messages sent so far, in order.
@@ -197,6 +201,61 @@ TEST_F(LoadedModule, SecondSetUpWithoutReleaseReplacesTheFeeds) {
   Recorder::Clear();
   EXPECT_EQ(7, RunPass(50));
   EXPECT_EQ(7u, Recorder::Sent().size());
+}
+
+// The trading-date check reads the date from the name after the last
+// separator, a backslash or a forward slash, in any mix: the dated file is
+// sent when the trading date is its own and held back with that date in the
+// line when it is not. Backslashes alone make a path only where they
+// separate folders (Windows).
+TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
+  namespace fs = std::filesystem;
+  const std::string strDir = tavrink_test::MakeTempDir("e2e_date_check");
+  auto Separated = [&strDir](char cFrom, char cTo) {
+    std::string s = strDir;
+    for (char& c : s)
+      if (c == cFrom) c = cTo;
+    return s;
+  };
+  const std::string strName = "bondmbrinfo20201105.xml";
+  // The folders in/sub where a backslash separates, one named "in\sub"
+  // where it does not.
+  fs::create_directories(strDir + "/in\\sub");
+  std::vector<std::pair<const char*, std::string>> cases = {
+      {"forward slashes", Separated('\\', '/') + "/" + strName},
+      {"mixed, a backslash last", strDir + "/in\\" + strName},
+      {"mixed, a slash last", strDir + "/in\\sub/" + strName},
+  };
+  if (fs::path("in\\sub").has_parent_path())
+    cases.emplace_back("backslashes", Separated('/', '\\') + "\\" + strName);
+  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  m_config.SetInt("init_date", "check_init_date", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + ": " + c.second);
+    tavrink_test::WriteFile(c.second,
+                            "<List><Member><MemberID>7</MemberID></Member>"
+                            "<Member><MemberID>8</MemberID></Member></List>");
+    m_config.Set("qarn", "bondmbrinfo", c.second);
+    ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+    m_config.Set("init_date", "1", "20201105");
+    Recorder::Clear();
+    EXPECT_EQ(0, Time(0));
+    EXPECT_EQ(std::vector<int>{112236}, SentFunctions());
+    EXPECT_TRUE(Recorder::Logs().empty());
+
+    m_config.Set("init_date", "1", "20201104");
+    Recorder::Clear();
+    EXPECT_EQ(1, Time(0));
+    EXPECT_TRUE(Recorder::Sent().empty());
+    EXPECT_EQ((std::vector<std::string>{
+                  "债券市场交易商信息" + c.second +
+                      "时间：20201105 "
+                      "系统交易时间：20201104，时间不匹配不进行转代码！",
+                  "[CDealXyhg::DealTimeCall]校验" + c.second +
+                      "文件日期失败,请检查!"}),
+              Recorder::LogTexts());
+    Release();
+  }
 }
 
 }  // namespace
