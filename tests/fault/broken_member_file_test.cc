@@ -5,6 +5,7 @@
 // again at the next call.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -108,9 +109,13 @@ TEST_F(BrokenMemberFileTest, RewriteKeepingSizeAndTimeIsReadAfterTenSeconds) {
   ASSERT_NE(std::string::npos, nEnd);
   strBroken[nEnd + 11] = 'X';  // </MemberLisX>: the end tag does not match
   SetUpWith(strBroken);
+  // A time in whole seconds, which every file system keeps exactly.
+  const fs::file_time_type tWritten =
+      std::chrono::time_point_cast<std::chrono::seconds>(
+          fs::last_write_time(Path("m.xml")));
+  fs::last_write_time(Path("m.xml"), tWritten);
   EXPECT_EQ(Parsed(kNotLoaded), Timer());
 
-  const fs::file_time_type tWritten = fs::last_write_time(Path("m.xml"));
   WriteFile(Path("m.xml"), m_strGood);
   fs::last_write_time(Path("m.xml"), tWritten);
   EXPECT_EQ(Answered(kNotLoaded), Timer());
