@@ -88,9 +88,10 @@ TEST_F(BrokenMemberFileTest, FailureIsAnsweredWithoutReadingWhileTheFileStays) {
     SetUpWith(c.strBytes);
     EXPECT_EQ(Parsed(c.line), Timer());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Answered(c.line), Timer());
-    PlatformAddTestMillis(9999);
+    // 9 seconds on, with a second to spare for the real time of the test.
+    PlatformAddTestMillis(9000);
     EXPECT_EQ(Answered(c.line), Timer());
-    PlatformAddTestMillis(1);
+    PlatformAddTestMillis(1000);
     EXPECT_EQ(Parsed(c.line), Timer()) << "read again after 10 seconds";
     EXPECT_EQ(Answered(c.line), Timer()) << "and remembered again";
 
