@@ -53,6 +53,10 @@ bool PlatformPathExists(const char* pPath);
 // when it cannot be opened. Close with fclose.
 FILE* PlatformOpenBinary(const char* pPath);
 
+// Test hook: the calls of PlatformOpenBinary so far in this process, opened
+// or not, so that tests can tell that a file was not read again.
+int64_t PlatformOpenCount();
+
 // One version of a file: its size and its last modification time, in the
 // platform's own units (comparable only with another stamp of the same
 // platform). Two reads of a file with equal stamps saw the same version as

@@ -76,7 +76,18 @@ bool PlatformPathExists(const char* pPath) {
   return pPath != nullptr && stat(pPath, &st) == 0;
 }
 
-FILE* PlatformOpenBinary(const char* pPath) { return fopen(pPath, "rb"); }
+namespace {
+
+int64_t g_nOpenCount = 0;
+
+}  // namespace
+
+FILE* PlatformOpenBinary(const char* pPath) {
+  ++g_nOpenCount;
+  return fopen(pPath, "rb");
+}
+
+int64_t PlatformOpenCount() { return g_nOpenCount; }
 
 bool PlatformIsTerminal(FILE* pStream) {
   return pStream != nullptr && isatty(fileno(pStream)) == 1;

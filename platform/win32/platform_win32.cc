@@ -117,9 +117,18 @@ bool PlatformPathExists(const char *pPath) {
          GetFileAttributesA(pPath) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+int64_t g_nOpenCount = 0;
+
+}  // namespace
+
 FILE *PlatformOpenBinary(const char *pPath) {
+  ++g_nOpenCount;
   return pPath != nullptr ? fopen(pPath, "rb") : nullptr;
 }
+
+int64_t PlatformOpenCount() { return g_nOpenCount; }
 
 bool PlatformIsTerminal(FILE *pStream) {
   return pStream != nullptr && _isatty(_fileno(pStream)) != 0;
