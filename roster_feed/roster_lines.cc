@@ -73,6 +73,12 @@ void CRosterLines::Swap(CRosterLines& other) {
   std::swap(m_nSpanCapacity, other.m_nSpanCapacity);
 }
 
+bool CRosterLines::Extends(const CRosterLines& other) const {
+  return m_nData > other.m_nData &&
+         (other.m_nData == 0 ||
+          memcmp(m_pData, other.m_pData, other.m_nData) == 0);
+}
+
 int CRosterLines::ReadFrom(FILE* pFile) {
   const long long nSize = RemainingSize(pFile);
   if (nSize == kSizeLostPosition) {

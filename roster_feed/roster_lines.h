@@ -28,6 +28,12 @@ class CRosterLines {
   const char* Data(int i) const { return m_pData + m_pSpans[i].nStart; }
   size_t Length(int i) const { return m_pSpans[i].nLength; }
   std::string Line(int i) const { return std::string(Data(i), Length(i)); }
+  // The number of bytes read, line ends and skipped lines included.
+  size_t ByteCount() const { return m_nData; }
+  // True when these lines were read from a file that holds all the bytes
+  // other was read from, and more behind them: other's file after an
+  // append.
+  bool Extends(const CRosterLines& other) const;
 
   void Clear();
   void Swap(CRosterLines& other);
