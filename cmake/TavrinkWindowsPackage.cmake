@@ -8,8 +8,10 @@
 #
 # The stand-in libraries (korvex.dll, os_log.dll) belong to the test set-up
 # and stay out: the host brings the real ones.
-install(TARGETS tavrink LIBRARY DESTINATION . COMPONENT operator
-        RUNTIME DESTINATION . COMPONENT operator)
+# tavrink.dll is the win32 thread model build's (TavrinkWindowsModule), an
+# imported target here.
+install(IMPORTED_RUNTIME_ARTIFACTS tavrink LIBRARY DESTINATION .
+        COMPONENT operator)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . COMPONENT operator)
 file(GLOB TAVRINK_PACKAGE_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
 file(GLOB TAVRINK_PACKAGE_EXAMPLES CONFIGURE_DEPENDS
