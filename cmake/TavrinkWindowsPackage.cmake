@@ -8,10 +8,19 @@
 #
 # The stand-in libraries (korvex.dll, os_log.dll) belong to the test set-up
 # and stay out: the host brings the real ones.
+
 # tavrink.dll is the win32 thread model build's (TavrinkWindowsModule), an
-# imported target here.
+# imported target here; the file is installed as it is, so it is stripped
+# here when the install strips (CPACK_STRIP_FILES), as install(TARGETS)
+# would.
 install(IMPORTED_RUNTIME_ARTIFACTS tavrink LIBRARY DESTINATION .
         COMPONENT operator)
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/$<TARGET_FILE_NAME:tavrink>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()" COMPONENT operator)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . COMPONENT operator)
 file(GLOB TAVRINK_PACKAGE_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
 file(GLOB TAVRINK_PACKAGE_EXAMPLES CONFIGURE_DEPENDS
