@@ -180,7 +180,7 @@ fetch_source() {
     echo "setup-windows: no source package ${pkg}" >&2
     return 1
   fi
-  dir="$(find "${SRC}" -maxdepth 2 -name ".tavrink-${pkg}-${version}" \
+  dir="$(find "${SRC}" -maxdepth 3 -name ".tavrink-${pkg}-${version}" \
     -printf '%h\n' | head -n 1)"
   if [ -z "${dir}" ]; then
     log "fetching the source package ${pkg} ${version}"
