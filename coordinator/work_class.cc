@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "plugin/log_channel.h"
+#include "host_link/log_channel.h"
 
 int g_iSendStage = 0;
 

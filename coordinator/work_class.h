@@ -3,9 +3,9 @@
 #ifndef TAVRINK_COORDINATOR_WORK_CLASS_H_
 #define TAVRINK_COORDINATOR_WORK_CLASS_H_
 
+#include "host_link/host_api.h"
 #include "member_feed/deal_xyhg.h"
 #include "platform/platform.h"
-#include "plugin/host_api.h"
 #include "roster_feed/deal_jyxx.h"
 
 // State of one feed for the day in m_szCycleDate.

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <random>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 #include "stand_ins/korvex/decoder.h"
 
 namespace tavrink_fuzz {

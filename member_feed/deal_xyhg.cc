@@ -6,8 +6,8 @@
 
 #include "common/feed_setup.h"
 #include "common/gbk_text.h"
+#include "host_link/log_channel.h"
 #include "platform/platform.h"
-#include "plugin/log_channel.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "common/messaging.h"
+#include "host_link/host_api.h"
+#include "host_link/messaging.h"
 #include "member_feed/bond_member_info.h"
-#include "plugin/host_api.h"
 
 class TiXmlElement;
 

@@ -2,8 +2,8 @@
 // and the list is held back while that is not the host's trading date.
 #include <cstring>
 
+#include "host_link/log_channel.h"
 #include "member_feed/deal_xyhg.h"
-#include "plugin/log_channel.h"
 
 int CDealXyhg::CheckInitDate() {
   if (m_szFilePath[0] == 0) {

@@ -1,8 +1,8 @@
 // Sending the member list: one record per timer step, in key order, pass
 // after pass.
+#include "host_link/log_channel.h"
+#include "host_link/module_state.h"
 #include "member_feed/deal_xyhg.h"
-#include "plugin/log_channel.h"
-#include "plugin/module_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 namespace {
 

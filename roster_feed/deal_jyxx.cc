@@ -5,9 +5,9 @@
 
 #include "common/feed_setup.h"
 #include "common/gbk_text.h"
+#include "host_link/log_channel.h"
+#include "host_link/module_state.h"
 #include "platform/platform.h"
-#include "plugin/log_channel.h"
-#include "plugin/module_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "common/messaging.h"
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
+#include "host_link/messaging.h"
 #include "roster_feed/bond_roster_info.h"
 #include "roster_feed/roster_lines.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host_link/host_api.h"
 #include "platform/platform.h"
-#include "plugin/host_api.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/sent_messages.h"
