@@ -1,6 +1,6 @@
 #include "host/record_view.h"
 
-#include "platform/platform.h"
+#include "platform/host_platform.h"
 #include "stand_ins/korvex/decoder.h"
 
 ShownText ShowGbk(const std::string& strBytes) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host_link/host_api.h"
-#include "platform/platform.h"
+#include "platform/host_platform.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/sent_messages.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "coordinator/work_class.h"
-#include "platform/platform.h"
+#include "platform/test_clock.h"
 #include "stand_ins/korvex/korvex_control.h"
 #include "tests/support/fake_host.h"
 
