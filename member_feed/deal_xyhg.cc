@@ -7,6 +7,7 @@
 #include "common/feed_setup.h"
 #include "common/gbk_text.h"
 #include "host_link/log_channel.h"
+#include "host_link/wire.h"
 #include "platform/platform.h"
 
 namespace {
@@ -34,7 +35,8 @@ CDealXyhg::CDealXyhg(IHostConfig* pConfig)
       m_pConfig(pConfig) {
   memset(m_szFilePath, 0, sizeof(m_szFilePath));
   if (m_pConfig == nullptr) return;
-  const char* pPath = m_pConfig->GetConfigString("qarn", "bondmbrinfo", "");
+  const char* pPath =
+      m_pConfig->GetConfigString(kFileSection, kMemberFileKey, "");
   if (pPath != nullptr) strncpy(m_szFilePath, pPath, sizeof(m_szFilePath) - 1);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host_link/log_channel.h"
+#include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
 
 int CDealXyhg::CheckInitDate() {
@@ -21,9 +22,10 @@ int CDealXyhg::CheckInitDate() {
     memcpy(szFileDate, m_szFilePath + nPath - 12, 8);
 
   char szTradeDate[9] = {0};
-  const char* pTrade = m_pConfig != nullptr
-                           ? m_pConfig->GetConfigString("init_date", "1", "")
-                           : nullptr;
+  const char* pTrade =
+      m_pConfig != nullptr
+          ? m_pConfig->GetConfigString(kDateSection, kTradeDateKey, "")
+          : nullptr;
   if (pTrade != nullptr) strncpy(szTradeDate, pTrade, 8);
 
   if (strncmp(szTradeDate, szFileDate, 8) == 0) return 0;

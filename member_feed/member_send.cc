@@ -2,14 +2,8 @@
 // after pass.
 #include "host_link/log_channel.h"
 #include "host_link/module_state.h"
+#include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
-
-namespace {
-
-const int kMemberFunctionNo = 112236;
-const int kPackTag = 8;
-
-}  // namespace
 
 int CDealXyhg::DealTimeCall() {
   if (m_pConfig == nullptr) {
@@ -18,7 +12,7 @@ int CDealXyhg::DealTimeCall() {
   }
   // Held back while the file's date is not the trading date; the position
   // stays, so the pass goes on where it stopped once they agree.
-  if (m_pConfig->GetConfigInt("init_date", "check_init_date", 0) != 0 &&
+  if (m_pConfig->GetConfigInt(kDateSection, kCheckDateKey, 0) != 0 &&
       CheckInitDate() == 1) {
     TVK_LOG(LOG_FAIL, "[CDealXyhg::DealTimeCall]校验"
                           << m_szFilePath << "文件日期失败,请检查!");
@@ -54,9 +48,11 @@ void CDealXyhg::PackJysInfo() {
   }
   const BondMemberInfo* pInfo = m_itSend->second;
   m_IF2PackerV2->OpenPack();
-  m_IF2PackerV2->DeclareField("agency_no", 'S', 255, 4);
-  m_IF2PackerV2->DeclareField("agency_name", 'S', 255, 4);
-  m_IF2PackerV2->DeclareField("short_name", 'S', 255, 4);
+  for (int i = 0; i < kMemberRecord.nFields; ++i) {
+    const WireField& field = kMemberRecord.fields[i];
+    m_IF2PackerV2->DeclareField(field.pName, field.cType, field.iWidth,
+                                field.iScale);
+  }
   m_IF2PackerV2->PutString(pInfo->szAgencyNo);
   m_IF2PackerV2->PutString(pInfo->szAgencyName);
   m_IF2PackerV2->PutString(pInfo->szShortName);
@@ -75,10 +71,10 @@ int CDealXyhg::SendJysInfo() {
     TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetPackBuf失败!");
     return -1;
   }
-  m_pESBMessge->BeginMessage(0, kMemberFunctionNo);
+  m_pESBMessge->BeginMessage(MESSAGE_KIND, kMemberRecord.iFunctionNo);
   // A message without its pack field is as unusable as one without a
   // buffer: the same failure.
-  ESBMessageField* pField = m_pESBMessge->GetFieldByTag(kPackTag);
+  ESBMessageField* pField = m_pESBMessge->GetFieldByTag(RECORD_TAG);
   if (pField == nullptr) {
     TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!");
     return -2;

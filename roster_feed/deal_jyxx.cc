@@ -7,15 +7,13 @@
 #include "common/gbk_text.h"
 #include "host_link/log_channel.h"
 #include "host_link/module_state.h"
+#include "host_link/wire.h"
 #include "platform/platform.h"
 
 namespace {
 
 const int kInvestorColumns = 4;
 const int kTraderColumns = 3;
-const int kInvestorFunctionNo = 112237;
-const int kTraderFunctionNo = 112238;
-const int kPackTag = 8;
 // The longest field GetPart hands on; wider than every value field.
 const size_t kMaxPart = 511;
 
@@ -38,7 +36,7 @@ CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char* pKey)
   memset(&m_stTrader, 0, sizeof(m_stTrader));
   m_pConfig = pConfig;
   if (pConfig != nullptr && pKey != nullptr) {
-    const char* pPath = pConfig->GetConfigString("qarn", pKey, "");
+    const char* pPath = pConfig->GetConfigString(kFileSection, pKey, "");
     if (pPath != nullptr)
       memcpy(m_szFilePath, pPath, strnlen(pPath, sizeof(m_szFilePath) - 1));
   }
@@ -124,7 +122,7 @@ void CDealJyxx::SendInfo() {
     TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] 入参为空!");
     return;
   }
-  int iFunctionNo;
+  const WireRecord* pRecord;
   PackedField fields[kInvestorColumns];
   int nFields;
   if (m_nColumnCount == kInvestorColumns) {
@@ -133,28 +131,30 @@ void CDealJyxx::SendInfo() {
     Trim(m_strPart[2].c_str(), st.szAgencyNo, sizeof(st.szAgencyNo));
     Trim(m_strPart[3].c_str(), st.szInvestorName, sizeof(st.szInvestorName));
     Trim(m_strPart[4].c_str(), st.szInvestorType, sizeof(st.szInvestorType));
-    fields[0] = {"bond_investor_id", st.szInvestorID};
-    fields[1] = {"bond_investor_type", st.szInvestorType};
-    fields[2] = {"bond_investor_name", st.szInvestorName};
-    fields[3] = {"agency_no", st.szAgencyNo};
+    fields[0] = {kInvestorRecord.fields[0].pName, st.szInvestorID};
+    fields[1] = {kInvestorRecord.fields[1].pName, st.szInvestorType};
+    fields[2] = {kInvestorRecord.fields[2].pName, st.szInvestorName};
+    fields[3] = {kInvestorRecord.fields[3].pName, st.szAgencyNo};
     nFields = 4;
-    iFunctionNo = kInvestorFunctionNo;
+    pRecord = &kInvestorRecord;
   } else {
     BondTraderInfo& st = m_stTrader;
     Trim(m_strPart[1].c_str(), st.szTraderID, sizeof(st.szTraderID));
     Trim(m_strPart[2].c_str(), st.szTraderName, sizeof(st.szTraderName));
     Trim(m_strPart[3].c_str(), st.szAgencyNo, sizeof(st.szAgencyNo));
-    fields[0] = {"agency_no", st.szAgencyNo};
-    fields[1] = {"trader_id", st.szTraderID};
-    fields[2] = {"trader_name", st.szTraderName};
+    fields[0] = {kTraderRecord.fields[0].pName, st.szAgencyNo};
+    fields[1] = {kTraderRecord.fields[1].pName, st.szTraderID};
+    fields[2] = {kTraderRecord.fields[2].pName, st.szTraderName};
     nFields = 3;
-    iFunctionNo = kTraderFunctionNo;
+    pRecord = &kTraderRecord;
   }
 
   IF2PackerV2* pPacker = m_IF2PackerV2;
   pPacker->OpenPack();
-  for (int i = 0; i < nFields; ++i)
-    pPacker->DeclareField(fields[i].pName, 'S', 255, 4);
+  for (int i = 0; i < nFields; ++i) {
+    const WireField& field = pRecord->fields[i];
+    pPacker->DeclareField(field.pName, field.cType, field.iWidth, field.iScale);
+  }
   for (int i = 0; i < nFields; ++i) pPacker->PutString(fields[i].pValue);
   pPacker->ClosePack();
   const int nPackSize = pPacker->GetPackSize();
@@ -164,8 +164,8 @@ void CDealJyxx::SendInfo() {
     return;
   }
 
-  m_pESBMessge->BeginMessage(0, iFunctionNo);
-  ESBMessageField* pField = m_pESBMessge->GetFieldByTag(kPackTag);
+  m_pESBMessge->BeginMessage(MESSAGE_KIND, pRecord->iFunctionNo);
+  ESBMessageField* pField = m_pESBMessge->GetFieldByTag(RECORD_TAG);
   if (pField == nullptr) {
     TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] ESBMsg数据为空!");
     return;
