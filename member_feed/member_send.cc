@@ -1,7 +1,7 @@
 // Sending the member list: one record per timer step, in key order, pass
 // after pass.
+#include "common/record_send.h"
 #include "host_link/log_channel.h"
-#include "host_link/module_state.h"
 #include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
 
@@ -47,16 +47,9 @@ void CDealXyhg::PackJysInfo() {
     return;
   }
   const BondMemberInfo* pInfo = m_itSend->second;
-  m_IF2PackerV2->OpenPack();
-  for (int i = 0; i < kMemberRecord.nFields; ++i) {
-    const WireField& field = kMemberRecord.fields[i];
-    m_IF2PackerV2->DeclareField(field.pName, field.cType, field.iWidth,
-                                field.iScale);
-  }
-  m_IF2PackerV2->PutString(pInfo->szAgencyNo);
-  m_IF2PackerV2->PutString(pInfo->szAgencyName);
-  m_IF2PackerV2->PutString(pInfo->szShortName);
-  m_IF2PackerV2->ClosePack();
+  const char* const ppValues[] = {pInfo->szAgencyNo, pInfo->szAgencyName,
+                                  pInfo->szShortName};
+  PackRecord(m_IF2PackerV2, kMemberRecord, ppValues);
 }
 
 int CDealXyhg::SendJysInfo() {
@@ -65,34 +58,11 @@ int CDealXyhg::SendJysInfo() {
             "[CDealXyhg::SendJysInfo]指针m_IF2PackerV2或m_pESBMessge为空!");
     return -1;
   }
-  const int nPackSize = m_IF2PackerV2->GetPackSize();
-  void* pPack = m_IF2PackerV2->GetPackBuf();
-  if (nPackSize <= 0 || pPack == nullptr) {
-    TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetPackBuf失败!");
-    return -1;
-  }
-  m_pESBMessge->BeginMessage(MESSAGE_KIND, kMemberRecord.iFunctionNo);
-  // A message without its pack field is as unusable as one without a
-  // buffer: the same failure.
-  ESBMessageField* pField = m_pESBMessge->GetFieldByTag(RECORD_TAG);
-  if (pField == nullptr) {
-    TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!");
-    return -2;
-  }
-  // A pack the field could not take (the library's negative result) would
-  // go out as an empty record: the same failure again.
-  if (pField->PutBytes(pPack, nPackSize) < 0) {
-    TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!");
-    return -2;
-  }
-  int nLength = 0;
-  void* pMessage = m_pESBMessge->GetESBBuffer(&nLength);
-  if (nLength <= 0 || pMessage == nullptr) {
-    TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!");
-    return -2;
-  }
-  // No send callback: the record is taken and reported as failed.
-  if (SendToHost(pMessage, nLength) == SEND_NO_CALLBACK)
-    return SEND_NO_CALLBACK;
-  return 0;
+  // No send callback: the record is taken and reported as failed, by the
+  // caller's line alone.
+  static const SendTexts kTexts = {"[CDealXyhg::SendJysInfo] GetPackBuf失败!",
+                                   "[CDealXyhg::SendJysInfo] GetESBBuffer失败!",
+                                   nullptr};
+  return SendPacked(m_IF2PackerV2, m_pESBMessge, kMemberRecord.iFunctionNo,
+                    kTexts);
 }

@@ -5,22 +5,15 @@
 
 #include "common/feed_setup.h"
 #include "common/gbk_text.h"
+#include "common/record_send.h"
 #include "host_link/log_channel.h"
-#include "host_link/module_state.h"
-#include "host_link/wire.h"
 #include "platform/platform.h"
+#include "roster_feed/roster_layout.h"
 
 namespace {
 
-const int kInvestorColumns = 4;
-const int kTraderColumns = 3;
 // The longest field GetPart hands on; wider than every value field.
 const size_t kMaxPart = 511;
-
-struct PackedField {
-  const char* pName;
-  const char* pValue;
-};
 
 }  // namespace
 
@@ -29,7 +22,7 @@ CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char* pKey)
       m_nSendPos(0),
       m_IF2PackerV2(nullptr),
       m_pESBMessge(nullptr),
-      m_nColumnCount(kTraderColumns),
+      m_nColumnCount(RosterLayoutForKey(pKey).nColumns),
       m_pConfig(nullptr) {
   memset(m_szFilePath, 0, sizeof(m_szFilePath));
   memset(&m_stInvestor, 0, sizeof(m_stInvestor));
@@ -40,8 +33,6 @@ CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char* pKey)
     if (pPath != nullptr)
       memcpy(m_szFilePath, pPath, strnlen(pPath, sizeof(m_szFilePath) - 1));
   }
-  if (pKey != nullptr && strstr(pKey, "investor") != nullptr)
-    m_nColumnCount = kInvestorColumns;
 }
 
 CDealJyxx::~CDealJyxx() {
@@ -109,10 +100,8 @@ int CDealJyxx::SendStep() {
     TVK_LOG(LOG_FAIL, "[DealJyxx::SendStep] 内存不足,第" << m_nSendPos + 1
                                                          << "行未发送!");
   // The next record's values start empty, with nothing of this one behind.
-  if (m_nColumnCount == kInvestorColumns)
-    memset(&m_stInvestor, 0, sizeof(m_stInvestor));
-  else
-    memset(&m_stTrader, 0, sizeof(m_stTrader));
+  const RosterLayout& layout = RosterLayoutForColumns(m_nColumnCount);
+  memset(ValueRecord(layout), 0, layout.nRecordSize);
   ++m_nSendPos;
   return 0;
 }
@@ -122,68 +111,26 @@ void CDealJyxx::SendInfo() {
     TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] 入参为空!");
     return;
   }
-  const WireRecord* pRecord;
-  PackedField fields[kInvestorColumns];
-  int nFields;
-  if (m_nColumnCount == kInvestorColumns) {
-    BondInvestorInfo& st = m_stInvestor;
-    Trim(m_strPart[1].c_str(), st.szInvestorID, sizeof(st.szInvestorID));
-    Trim(m_strPart[2].c_str(), st.szAgencyNo, sizeof(st.szAgencyNo));
-    Trim(m_strPart[3].c_str(), st.szInvestorName, sizeof(st.szInvestorName));
-    Trim(m_strPart[4].c_str(), st.szInvestorType, sizeof(st.szInvestorType));
-    fields[0] = {kInvestorRecord.fields[0].pName, st.szInvestorID};
-    fields[1] = {kInvestorRecord.fields[1].pName, st.szInvestorType};
-    fields[2] = {kInvestorRecord.fields[2].pName, st.szInvestorName};
-    fields[3] = {kInvestorRecord.fields[3].pName, st.szAgencyNo};
-    nFields = 4;
-    pRecord = &kInvestorRecord;
-  } else {
-    BondTraderInfo& st = m_stTrader;
-    Trim(m_strPart[1].c_str(), st.szTraderID, sizeof(st.szTraderID));
-    Trim(m_strPart[2].c_str(), st.szTraderName, sizeof(st.szTraderName));
-    Trim(m_strPart[3].c_str(), st.szAgencyNo, sizeof(st.szAgencyNo));
-    fields[0] = {kTraderRecord.fields[0].pName, st.szAgencyNo};
-    fields[1] = {kTraderRecord.fields[1].pName, st.szTraderID};
-    fields[2] = {kTraderRecord.fields[2].pName, st.szTraderName};
-    nFields = 3;
-    pRecord = &kTraderRecord;
+  const RosterLayout& layout = RosterLayoutForColumns(m_nColumnCount);
+  char* pRecord = ValueRecord(layout);
+  const char* ppValues[WIRE_MAX_FIELDS];
+  for (int i = 0; i < layout.pRecord->nFields; ++i) {
+    const RosterValue& value = layout.values[i];
+    Trim(m_strPart[value.iColumn].c_str(), pRecord + value.nOffset,
+         value.nSize);
+    ppValues[i] = pRecord + value.nOffset;
   }
+  PackRecord(m_IF2PackerV2, *layout.pRecord, ppValues);
+  static const SendTexts kTexts = {"[DealJyxx::SendInfo] pack数据为空!",
+                                   "[DealJyxx::SendInfo] ESBMsg数据为空!",
+                                   "[DealJyxx::SendInfo] 发送回调为空!"};
+  SendPacked(m_IF2PackerV2, m_pESBMessge, layout.pRecord->iFunctionNo, kTexts);
+}
 
-  IF2PackerV2* pPacker = m_IF2PackerV2;
-  pPacker->OpenPack();
-  for (int i = 0; i < nFields; ++i) {
-    const WireField& field = pRecord->fields[i];
-    pPacker->DeclareField(field.pName, field.cType, field.iWidth, field.iScale);
-  }
-  for (int i = 0; i < nFields; ++i) pPacker->PutString(fields[i].pValue);
-  pPacker->ClosePack();
-  const int nPackSize = pPacker->GetPackSize();
-  void* pPackBuf = pPacker->GetPackBuf();
-  if (nPackSize <= 0 || pPackBuf == nullptr) {
-    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] pack数据为空!");
-    return;
-  }
-
-  m_pESBMessge->BeginMessage(MESSAGE_KIND, pRecord->iFunctionNo);
-  ESBMessageField* pField = m_pESBMessge->GetFieldByTag(RECORD_TAG);
-  if (pField == nullptr) {
-    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] ESBMsg数据为空!");
-    return;
-  }
-  // A pack the field could not take (the library's negative result) would
-  // go out as an empty record.
-  if (pField->PutBytes(pPackBuf, nPackSize) < 0) {
-    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] ESBMsg数据为空!");
-    return;
-  }
-  int nLength = 0;
-  void* pMessage = m_pESBMessge->GetESBBuffer(&nLength);
-  if (nLength <= 0 || pMessage == nullptr) {
-    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] ESBMsg数据为空!");
-    return;
-  }
-  if (SendToHost(pMessage, nLength) == SEND_NO_CALLBACK)
-    TVK_LOG(LOG_FAIL, "[DealJyxx::SendInfo] 发送回调为空!");
+char* CDealJyxx::ValueRecord(const RosterLayout& layout) {
+  char* const pRecords[] = {reinterpret_cast<char*>(&m_stInvestor),
+                            reinterpret_cast<char*>(&m_stTrader)};
+  return pRecords[layout.iValueRecord];
 }
 
 std::string CDealJyxx::GetPart(std::string strLine, const char* pSep, int n) {

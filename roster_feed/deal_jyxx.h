@@ -9,12 +9,14 @@
 #include "host_link/host_api.h"
 #include "host_link/messaging.h"
 #include "roster_feed/bond_roster_info.h"
+#include "roster_feed/roster_layout.h"
 #include "roster_feed/roster_lines.h"
 
 class CDealJyxx {
  public:
-  // pKey is the configuration key of the file; one that contains
-  // "investor" makes an investor feed, any other a trader feed. The path
+  // pKey is the configuration key of the file; it chooses the feed's kind
+  // (RosterLayoutForKey): one that contains "investor" makes an investor
+  // feed, any other a trader feed. The path
   // is read from section "qarn" under pKey, at most 1023 bytes of it.
   CDealJyxx(IHostConfig* pConfig, const char* pKey);
   // Frees the packer's last buffer and releases the packer and the bus
@@ -51,6 +53,8 @@ class CDealJyxx {
  private:
   CDealJyxx(const CDealJyxx&) = delete;
   CDealJyxx& operator=(const CDealJyxx&) = delete;
+  // The value record that layout fills: m_stInvestor or m_stTrader.
+  char* ValueRecord(const RosterLayout& layout);
 
   char m_szFilePath[1024];
   BondInvestorInfo m_stInvestor;
