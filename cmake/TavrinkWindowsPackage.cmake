@@ -5,12 +5,22 @@
 #     tavrink.dll          the module, C and C++ runtime and TinyXML inside
 #     README.md, docs/     the documentation
 #     examples/            an example configuration and the day it names
+#     tavrink-host/        the host program, to check a day's files before
+#                          the host loads them: tavrink-host.exe, a copy of
+#                          tavrink.dll, and the stand-in libraries it runs
+#                          the module with (korvex.dll, os_log.dll)
 #
-# The stand-in libraries (korvex.dll, os_log.dll) belong to the test set-up
-# and stay out: the host brings the real ones.
+# The stand-in libraries stay in tavrink-host/: the host's folder gets the
+# real ones from the host.
 install(TARGETS tavrink LIBRARY DESTINATION . COMPONENT operator
         RUNTIME DESTINATION . COMPONENT operator)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . COMPONENT operator)
+install(TARGETS tavrink-host RUNTIME DESTINATION tavrink-host
+        COMPONENT operator)
+install(TARGETS tavrink LIBRARY DESTINATION tavrink-host COMPONENT operator
+        RUNTIME DESTINATION tavrink-host COMPONENT operator)
+install(FILES $<TARGET_FILE:korvex> $<TARGET_FILE:os_log>
+        DESTINATION tavrink-host COMPONENT operator)
 file(GLOB TAVRINK_PACKAGE_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
 file(GLOB TAVRINK_PACKAGE_EXAMPLES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/examples/*.ini ${CMAKE_SOURCE_DIR}/examples/*.xml

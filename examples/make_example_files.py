@@ -6,16 +6,15 @@ The member file is UTF-8 XML, the investor and trader files are GBK text
 LF), as the market delivers them. The names are invented. Run it again after
 changing the tables below; the files it writes are committed.
 
-Cases the example shows on purpose:
+The example is a clean day: `tavrink-host check` finds nothing in it, so
+that a day copied from it starts right. What it shows of the formats:
   - members out of identifier order in the file (they are sent in order);
-  - a member given twice (100012): the first entry wins;
-  - a member name too long for its field (100021), and one without a short
-    name (100027);
+  - a member without a short name (100027);
   - a member name with spaces around it and a run of inner whitespace, and
     one with an entity reference;
-  - an investor line without its last field (type), a field with spaces
-    around it, and an empty line (skipped);
-  - a trader line without its last field (agency number).
+  - an investor name with spaces around it, and an empty line (skipped).
+Faulty days (repeated identifiers, names too long, missing fields, ...)
+are the fixtures of the host program's tests.
 """
 
 import os
@@ -38,17 +37,13 @@ MEMBERS = [
     ("100012", "金澜商业银行股份有限公司", "金澜银行"),
     ("100013", "银杉基金管理有限公司", "银杉基金"),
     ("100014", "星桥期货有限公司", "星桥期货"),
-    ("100012", "金澜银行（重复条目）", "重复"),
     ("100015", "月湾村镇银行股份有限公司", "月湾村镇银行"),
     ("100016", "霁川证券股份有限公司", "霁川证券"),
     ("100017", "  岚山金融租赁有限公司  ", "岚山租赁"),
     ("100018", "清越资产管理\n      有限公司", "清越资管"),
     ("100019", "安澜保险股份有限公司", "安澜保险"),
     ("100020", "瑞禾投资管理有限公司", "瑞禾投资"),
-    ("100021",
-     "嘉禾商业银行股份有限公司金融市场部债券交易与托管结算业务中心"
-     "（原嘉禾市城市信用合作社联合社资金营运部）",
-     "嘉禾银行"),
+    ("100021", "嘉禾商业银行股份有限公司", "嘉禾银行"),
     ("100022", "鼎泰证券资产管理有限公司", "鼎泰资管"),
     ("100023", "汇川基金管理有限公司", "汇川基金"),
     ("100024", "丰谷农村合作银行", "丰谷合作行"),
@@ -61,8 +56,8 @@ MEMBERS = [
     ("100031", "A&amp;B 联合资本有限公司", "A&amp;B资本"),
 ]
 
-# (investor id, agency no, investor name, investor type); a tuple of three
-# leaves the type out; None is an empty line.
+# (investor id, agency no, investor name, investor type); None is an empty
+# line.
 INVESTORS = [
     ("A000000101", "100001", "松溪银行股份有限公司", "01"),
     ("A000000102", "100001", "松溪银行理财产品稳健一号", "05"),
@@ -84,7 +79,7 @@ INVESTORS = [
     ("A000000117", "100011", "西岭证券股份有限公司", "02"),
     ("A000000118", "100012", "金澜商业银行股份有限公司", "01"),
     ("A000000119", "100013", "银杉基金管理有限公司", "03"),
-    ("A000000120", "100013", "银杉纯债债券型证券投资基金"),
+    ("A000000120", "100013", "银杉纯债债券型证券投资基金", "07"),
     ("A000000121", "100014", "星桥期货有限公司", "11"),
     ("A000000122", "100015", "月湾村镇银行股份有限公司", "01"),
     ("A000000123", "100016", "  霁川证券股份有限公司  ", "02"),
@@ -103,7 +98,7 @@ INVESTORS = [
     ("A000000136", "100030", "锦程银行股份有限公司", "01"),
 ]
 
-# (trader id, trader name, agency no); a tuple of two leaves the agency out.
+# (trader id, trader name, agency no).
 TRADERS = [
     ("T1000101", "王晓明", "100001"),
     ("T1000102", "李婷", "100001"),
@@ -125,7 +120,7 @@ TRADERS = [
     ("T1001401", "高雅", "100014"),
     ("T1001501", "林峰", "100015"),
     ("T1001601", "罗文", "100016"),
-    ("T1001701", "郑凯"),
+    ("T1001701", "郑凯", "100017"),
     ("T1001801", "梁晨", "100018"),
     ("T1001901", "谢婉清", "100019"),
     ("T1002001", "宋健", "100020"),

@@ -33,9 +33,10 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
   pRun->add_option("--module", run.strModule, "Module to load")
       ->type_name("PATH")
       ->capture_default_str();
-  pRun->add_option("--config", run.strConfig, "INI configuration")
-      ->type_name("FILE")
-      ->capture_default_str();
+  CLI::Option* pConfig =
+      pRun->add_option("--config", run.strConfig, "INI configuration")
+          ->type_name("FILE")
+          ->capture_default_str();
   CLI::Option* pPasses =
       pRun->add_option("--passes", run.nPasses,
                        "Stop after N complete passes (0: no limit)")
@@ -67,7 +68,48 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
                    "Also write every raw message to a file in DIR")
       ->type_name("DIR");
   pRun->add_flag("--strict", run.bStrict,
-                 "Exit with code 6 when the module logs a level-8 line");
+                 "Exit with code 6 when the module logs a level-8 line or a "
+                 "configured list sends no record");
+
+  CheckOptions& check = pCommand->stCheck;
+  check.strModule = run.strModule;
+  CLI::App* pCheck = app.add_subcommand(
+      "check",
+      "Run one pass and report every record the back end will not get as "
+      "the day's files hold it");
+  pCheck
+      ->add_option("--config", check.strConfig, "INI configuration of the day")
+      ->type_name("FILE")
+      ->required();
+  pCheck->add_option("--module", check.strModule, "Module to load")
+      ->type_name("PATH")
+      ->capture_default_str();
+  pCheck
+      ->add_option("--date", check.strDate,
+                   "Resolve the paths' date templates for this day "
+                   "(default: today)")
+      ->type_name("YYYYMMDD");
+  pCheck
+      ->add_option("--format", check.strFormat, "Report as text or JSON lines")
+      ->check(formats)
+      ->capture_default_str();
+  pCheck
+      ->add_option("--output", check.strOutput,
+                   "Write the report to FILE instead of standard output")
+      ->type_name("FILE");
+  pCheck
+      ->add_option("--fail-on", check.strFailOn,
+                   "The least severity that fails the day (errors and "
+                   "lists that send nothing always do)")
+      ->check(CLI::IsMember({"error", "warning", "never"}))
+      ->capture_default_str();
+  pCheck
+      ->add_option("--min", check.vecMin,
+                   "Fail unless LIST (member, investor, trader) sends at "
+                   "least N records; may be repeated")
+      ->type_name("LIST=N");
+  pCheck->add_flag("--all", check.bAll,
+                   "Text: show every finding of a cause, not the first 20");
 
   CLI::App* pProperties = app.add_subcommand(
       "properties", "Show what the module reports through GetNewProperty");
@@ -95,6 +137,9 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
     pCommand->eKind = HostCommand::RUN;
     if (run.nTicks > 0 && pPasses->count() == 0) run.nPasses = 0;
     run.bSetLogLevel = pLogLevel->count() > 0;
+    run.bExampleConfig = pConfig->count() == 0;
+  } else if (pCheck->parsed()) {
+    pCommand->eKind = HostCommand::CHECK;
   } else if (pProperties->parsed()) {
     pCommand->eKind = HostCommand::PROPERTIES;
   } else {

@@ -3,6 +3,10 @@
 //   tavrink-host run [--module PATH] [--config FILE] [--passes N] [--ticks N]
 //                    [--interval-ms N] [--log-level N] [--output FILE]
 //                    [--format json|text] [--capture DIR] [--strict]
+//   tavrink-host check --config FILE [--module PATH] [--date YYYYMMDD]
+//                      [--format text|json] [--output FILE]
+//                      [--fail-on error|warning|never] [--min LIST=N]...
+//                      [--all]
 //   tavrink-host properties [--module PATH] [--format json|text]
 //   tavrink-host decode FILE... [--format json|text]
 #ifndef TAVRINK_HOST_COMMAND_LINE_H_
@@ -11,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "host/check_command.h"
 #include "host/run_command.h"
 
 struct HostCommand {
-  enum Kind { RUN, PROPERTIES, DECODE } eKind = RUN;
-  RunOptions stRun;                   // run; its module and format serve all
+  enum Kind { RUN, CHECK, PROPERTIES, DECODE } eKind = RUN;
+  RunOptions stRun;  // run; its module and format serve all but check
+  CheckOptions stCheck;
   std::vector<std::string> vecFiles;  // decode
 };
 

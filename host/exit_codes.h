@@ -11,9 +11,10 @@ enum HostExitCode {
   EXIT_CONFIG = 3,          // configuration missing, unreadable or malformed
   EXIT_MODULE_LOAD = 4,     // module or its log library cannot be loaded
   EXIT_MODULE_EXPORTS = 5,  // module lacks one or more exports
-  EXIT_STRICT_FAILURE = 6,  // --strict and the module logged a level-8 line
+  EXIT_STRICT_FAILURE = 6,  // --strict: a level-8 line, or a list sent nothing
   EXIT_IO = 7,              // a file the host reads or writes failed
   EXIT_UNDECODABLE = 8,     // decode: a file is not a valid message
+  EXIT_CHECK_FAILED = 9,    // check: the day does not pass
   EXIT_INTERRUPTED = 130    // Ctrl-C (or a termination request) ended the run
 };
 

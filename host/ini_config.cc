@@ -27,8 +27,28 @@ struct KnownKeys {
 const KnownKeys kKnown[] = {
     {kFileSection, {kMemberFileKey, kInvestorFileKey, kTraderFileKey}, false},
     {kEnableSection, {kEnableKey}, true},
-    {kDateSection, {kCheckDateKey, kTradeDateKey}, false},
+    {kInitDateSection, {kCheckDateKey, kTradingDateKey}, false},
 };
+
+// Lower case, and "-" as "_": what a misspelt section name most often
+// differs in.
+std::string Folded(const std::string& strName) {
+  std::string strFolded = strName;
+  for (char& c : strFolded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '-') c = '_';
+  }
+  return strFolded;
+}
+
+// The module's section that reads strKey, or null.
+const char* SectionOfKey(const std::string& strKey);
+
+bool IsQuoted(const std::string& strValue) {
+  return strValue.size() >= 2 &&
+         ((strValue.front() == '"' && strValue.back() == '"') ||
+          (strValue.front() == '\'' && strValue.back() == '\''));
+}
 
 size_t EditDistance(const std::string& a, const std::string& b) {
   std::vector<size_t> vecRow(b.size() + 1);
@@ -44,6 +64,14 @@ size_t EditDistance(const std::string& a, const std::string& b) {
     }
   }
   return vecRow[b.size()];
+}
+
+const char* SectionOfKey(const std::string& strKey) {
+  for (const KnownKeys& known : kKnown)
+    if (std::find(known.vecKeys.begin(), known.vecKeys.end(), strKey) !=
+        known.vecKeys.end())
+      return known.pSection;
+  return nullptr;
 }
 
 bool ReadWholeFile(const std::string& strPath, std::string* pText) {
@@ -88,6 +116,7 @@ bool CIniConfig::LoadText(const std::string& strText,
   EntryMap mapEntries;
   std::map<std::pair<std::string, std::string>, int> mapFirstLine;
   std::string strSection;  // keys before any section line stand in ""
+  std::vector<std::string> vecSections;
   for (const IniLine& line : vecLines) {
     const std::string strLineAt = strAt + std::to_string(line.iNumber) + ": ";
     switch (line.eKind) {
@@ -95,6 +124,7 @@ bool CIniConfig::LoadText(const std::string& strText,
         break;
       case IniLine::SECTION:
         strSection = line.strName;
+        vecSections.push_back(strSection);
         break;
       case IniLine::ENTRY: {
         const auto stKey = std::make_pair(strSection, line.strName);
@@ -111,6 +141,7 @@ bool CIniConfig::LoadText(const std::string& strText,
                       line.strName) != std::end(kFileKeys))
           strValue = ResolveAgainstFolder(strFolder, strValue);
         mapEntries[stKey].strValue = strValue;
+        mapEntries[stKey].strWritten = line.strValue;
         break;
       }
       case IniLine::ZERO_BYTE:
@@ -131,8 +162,40 @@ bool CIniConfig::LoadText(const std::string& strText,
     }
   }
   m_mapEntries.swap(mapEntries);
+  NoteUnknownSections(strName, vecSections);
   NoteUnknownKeys(strName);
   return true;
+}
+
+void CIniConfig::NoteUnknownSections(
+    const std::string& strName, const std::vector<std::string>& vecSections) {
+  std::vector<std::string> vecNoted;
+  for (const std::string& strSection : vecSections) {
+    if (std::find(vecNoted.begin(), vecNoted.end(), strSection) !=
+        vecNoted.end())
+      continue;
+    vecNoted.push_back(strSection);
+    const KnownKeys* pClosest = nullptr;
+    size_t nBest = 0;
+    for (const KnownKeys& known : kKnown) {
+      if (strSection == known.pSection) {
+        pClosest = nullptr;
+        break;
+      }
+      const size_t nDistance =
+          EditDistance(Folded(strSection), Folded(known.pSection));
+      if (pClosest == nullptr || nDistance < nBest) {
+        pClosest = &known;
+        nBest = nDistance;
+      }
+    }
+    // The host's configuration holds other modules' sections: only one
+    // close to the module's own is pointed out.
+    if (pClosest == nullptr || nBest > 2) continue;
+    m_vecNotes.push_back(strName + ": [" + strSection +
+                         "] is not a section the module reads (did you mean [" +
+                         pClosest->pSection + "]?)");
+  }
 }
 
 void CIniConfig::NoteUnknownKeys(const std::string& strName) {
@@ -142,8 +205,21 @@ void CIniConfig::NoteUnknownKeys(const std::string& strName) {
     for (const KnownKeys& known : kKnown) {
       if (strSection != known.pSection) continue;
       if (std::find(known.vecKeys.begin(), known.vecKeys.end(), strKey) !=
-          known.vecKeys.end())
+          known.vecKeys.end()) {
+        if (IsQuoted(stItem.second.strWritten))
+          m_vecNotes.push_back(strName + ": [" + strSection + "] " + strKey +
+                               " = " + stItem.second.strWritten +
+                               ": the quotes are part of the value the "
+                               "module gets");
         break;
+      }
+      const char* pHome = SectionOfKey(strKey);
+      if (pHome != nullptr && !known.bSharedSection) {
+        m_vecNotes.push_back(strName + ": [" + strSection + "] " + strKey +
+                             ": the module reads " + strKey + " from [" +
+                             pHome + "], not from [" + strSection + "]");
+        break;
+      }
       const std::string* pClosest = nullptr;
       size_t nBest = 0;
       for (const std::string& strKnown : known.vecKeys) {
@@ -162,6 +238,22 @@ void CIniConfig::NoteUnknownKeys(const std::string& strName) {
       break;
     }
   }
+}
+
+bool CIniConfig::GetWritten(const std::string& strSection,
+                            const std::string& strKey,
+                            std::string* pWritten) const {
+  auto it = m_mapEntries.find({strSection, strKey});
+  if (it == m_mapEntries.end()) return false;
+  *pWritten = it->second.strWritten;
+  return true;
+}
+
+void CIniConfig::SetValue(const std::string& strSection,
+                          const std::string& strKey,
+                          const std::string& strValue) {
+  auto it = m_mapEntries.find({strSection, strKey});
+  if (it != m_mapEntries.end()) it->second.strValue = strValue;
 }
 
 const char* CIniConfig::GetConfigString(const char* section, const char* key,

@@ -44,20 +44,33 @@ class CIniConfig : public IHostConfig {
   int TAVRINK_METHOD GetConfigInt(const char* section, const char* key,
                                   int defaultValue) override;
 
-  // Remarks for the operator gathered since the last call: keys that look
-  // like misspellings of the module's keys (found when loading) and integer
-  // values that could not be read (found when the module asks). Each is
-  // made once.
+  // The value as the file writes it (a file path before it is taken from
+  // the file's folder); false when the key is absent.
+  bool GetWritten(const std::string& strSection, const std::string& strKey,
+                  std::string* pWritten) const;
+  // Replaces the value the module gets for a key that is present (check
+  // hands the module its paths with their date templates resolved).
+  void SetValue(const std::string& strSection, const std::string& strKey,
+                const std::string& strValue);
+
+  // Remarks for the operator gathered since the last call: sections and
+  // keys that look like misspellings of the module's (found when loading),
+  // a key of the module's in another of its sections, a value in quotes
+  // (kept as part of the value), and integer values that could not be read
+  // (found when the module asks). Each is made once.
   std::vector<std::string> TakeNotes();
 
  private:
   struct Entry {
     std::string strValue;
+    std::string strWritten;
     bool bNoted = false;  // a note about its value has been made
   };
   typedef std::map<std::pair<std::string, std::string>, Entry> EntryMap;
 
   void NoteUnknownKeys(const std::string& strName);
+  void NoteUnknownSections(const std::string& strName,
+                           const std::vector<std::string>& vecSections);
 
   EntryMap m_mapEntries;
   std::vector<std::string> m_vecNotes;

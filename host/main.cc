@@ -3,6 +3,7 @@
 // files, and shows every record the module sends and every line it logs.
 #include <iostream>
 
+#include "host/check_command.h"
 #include "host/command_line.h"
 #include "host/decode_command.h"
 #include "host/properties_command.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   const int iParsed = ParseCommandLine(argc, argv, &command);
   if (iParsed >= 0) return iParsed;
   switch (command.eKind) {
+    case HostCommand::CHECK:
+      return CheckCommand(command.stCheck);
     case HostCommand::PROPERTIES:
       return PropertiesCommand(command.stRun.strModule, command.stRun.strFormat,
                                std::cout);

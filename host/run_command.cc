@@ -10,9 +10,11 @@
 #include <memory>
 #include <thread>
 
+#include "host/day_paths.h"
 #include "host/exit_codes.h"
 #include "host/host_module.h"
 #include "host/ini_config.h"
+#include "host/list_facts.h"
 #include "host/record_writer.h"
 #include "host/run_counts.h"
 #include "host/status_line.h"
@@ -47,9 +49,13 @@ class CRunSession {
 
   int Run() {
     std::string strError;
+    if (m_options.bExampleConfig)
+      Note("no --config given: running the shipped example " +
+           m_options.strConfig);
     if (!m_config.Load(m_options.strConfig, &strError))
       return Fail(EXIT_CONFIG, strError);
     PrintNotes();
+    SetSubject();
     int iResult = m_module.Load(m_options.strModule, &strError);
     if (iResult != EXIT_DONE) return Fail(iResult, strError);
     if (m_options.bSetLogLevel) {
@@ -88,7 +94,9 @@ class CRunSession {
     m_pWriter->Finish();
     m_counts.bInterrupted = g_bStopRequested != 0;
     std::cerr << '\n';
-    PrintSummary(m_counts, std::cerr);
+    PrintSummary(m_counts, std::cerr, &m_subject);
+    if (m_options.strFormat == "json")
+      m_out << SummaryJson(m_counts, m_subject) << '\n' << std::flush;
 
     if (!m_out.good())
       return Fail(EXIT_IO, "cannot write the records to " +
@@ -97,11 +105,26 @@ class CRunSession {
                                     : m_options.strOutput));
     if (m_bCaptureFailed) return EXIT_IO;
     if (m_counts.bInterrupted) return EXIT_INTERRUPTED;
-    if (m_options.bStrict && m_counts.LogLines(8) > 0) {
-      std::cerr << "tavrink-host: --strict: the module logged "
-                << m_counts.LogLines(8) << " failure line"
-                << (m_counts.LogLines(8) > 1 ? "s" : "") << " (level 8)\n";
-      return EXIT_STRICT_FAILURE;
+    if (m_options.bStrict) {
+      bool bFailed = false;
+      if (m_counts.LogLines(8) > 0) {
+        std::cerr << "tavrink-host: --strict: the module logged "
+                  << m_counts.LogLines(8) << " failure line"
+                  << (m_counts.LogLines(8) > 1 ? "s" : "") << " (level 8)\n";
+        bFailed = true;
+      }
+      // Judged once a pass is complete: a run stopped by --ticks before a
+      // list's turn has not given it its chance.
+      for (const auto& stPath : m_subject.vecPaths) {
+        const ListFact* pList = ListNamed(stPath.first);
+        if (m_counts.nPasses == 0 || pList == nullptr ||
+            m_counts.Records(pList->iFunctionNo) > 0)
+          continue;
+        std::cerr << "tavrink-host: --strict: the " << stPath.first
+                  << " list is configured and sent no record\n";
+        bFailed = true;
+      }
+      if (bFailed) return EXIT_STRICT_FAILURE;
     }
     return EXIT_DONE;
   }
@@ -186,6 +209,30 @@ class CRunSession {
     }
   }
 
+  // The configuration and the lists' paths as the module resolves them
+  // today.
+  void SetSubject() {
+    std::error_code ec;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(m_options.strConfig, ec);
+    m_subject.strConfig = ec ? m_options.strConfig : absolute.string();
+    const Day today = Today();
+    for (int i = 0; i < kListCount; ++i) {
+      const ListFact& list = ListFactOf(static_cast<ListKind>(i));
+      const char* pPath = m_config.GetConfigString(kFileSection, list.pKey, "");
+      if (pPath != nullptr && pPath[0] != 0)
+        m_subject.vecPaths.emplace_back(list.pName,
+                                        ResolveDateTemplates(pPath, today));
+    }
+  }
+
+  static const ListFact* ListNamed(const std::string& strName) {
+    for (int i = 0; i < kListCount; ++i)
+      if (strName == ListFactOf(static_cast<ListKind>(i)).pName)
+        return &ListFactOf(static_cast<ListKind>(i));
+    return nullptr;
+  }
+
   void PrintNotes() {
     for (const std::string& strNote : m_config.TakeNotes()) Note(strNote);
   }
@@ -209,6 +256,7 @@ class CRunSession {
   CIniConfig m_config;
   CHostModule m_module;
   RunCounts m_counts;
+  RunSubject m_subject;
   bool m_bCaptureFailed = false;
   bool m_bSendArgsNoted = false;
   bool m_bLogArgNoted = false;

@@ -15,7 +15,9 @@ struct RunOptions {
   long long nTicks = 0;            // stop after this many calls; 0: no limit
   bool bSetLogLevel = false;
   int iLogLevel = 0;
-  bool bStrict = false;  // a level-8 line makes the run fail
+  bool bStrict = false;         // a level-8 line, or a list that sends nothing,
+                                // makes the run fail
+  bool bExampleConfig = false;  // strConfig is the shipped example's
 };
 
 // Loads the configuration and the module, registers both callbacks, calls

@@ -1,10 +1,12 @@
 #include "host/run_counts.h"
 
 #include <iomanip>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "host/record_view.h"
+#include "host/text_encoding.h"
 #include "host_link/wire.h"
 
 namespace {
@@ -30,8 +32,43 @@ uint64_t RunCounts::LogLines(int iLevel) const {
   return it == mapLogLines.end() ? 0 : it->second;
 }
 
-void PrintSummary(const RunCounts& counts, std::ostream& out) {
+std::string SummaryJson(const RunCounts& counts, const RunSubject& subject) {
+  nlohmann::ordered_json summary;
+  summary["type"] = "summary";
+  summary["config"] = ShowSystemText(subject.strConfig);
+  nlohmann::ordered_json paths = nlohmann::ordered_json::object();
+  for (const auto& stPath : subject.vecPaths)
+    paths[stPath.first] = ShowSystemText(stPath.second);
+  summary["paths"] = paths;
+  summary["interrupted"] = counts.bInterrupted;
+  summary["timer_calls"] = counts.nTicks;
+  summary["passes"] = counts.nPasses;
+  summary["messages"] = counts.nMessages;
+  nlohmann::ordered_json records = nlohmann::ordered_json::object();
+  for (int iFunctionNo : kFunctions)
+    records[ListName(iFunctionNo)] = counts.Records(iFunctionNo);
+  summary["records"] = records;
+  summary["undecodable"] = counts.nUndecodable;
+  nlohmann::ordered_json logLines = nlohmann::ordered_json::object();
+  std::set<int> setLevels(std::begin(kLevels), std::end(kLevels));
+  for (const auto& stItem : counts.mapLogLines) setLevels.insert(stItem.first);
+  for (int iLevel : setLevels)
+    logLines[std::to_string(iLevel)] = counts.LogLines(iLevel);
+  summary["log_lines"] = logLines;
+  return summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void PrintSummary(const RunCounts& counts, std::ostream& out,
+                  const RunSubject* pSubject) {
   out << "summary" << (counts.bInterrupted ? " (interrupted)" : "") << '\n';
+  if (pSubject != nullptr) {
+    out << "  " << std::left << std::setw(22) << "configuration"
+        << ShowSystemText(pSubject->strConfig) << '\n';
+    for (const auto& stPath : pSubject->vecPaths)
+      out << "  " << std::setw(22) << (stPath.first + " file")
+          << ShowSystemText(stPath.second) << '\n';
+    out << std::right;
+  }
   Row(out, "timer calls", counts.nTicks);
   Row(out, "passes", counts.nPasses);
   Row(out, "messages", counts.nMessages);

@@ -23,9 +23,9 @@ inline constexpr char kEnableKey[] = "tavrink.dll_2_enable";
 
 // The trading date: the switch of the member file's date check, and the
 // date itself (YYYYMMDD).
-inline constexpr char kDateSection[] = "init_date";
+inline constexpr char kInitDateSection[] = "init_date";
 inline constexpr char kCheckDateKey[] = "check_init_date";
-inline constexpr char kTradeDateKey[] = "1";
+inline constexpr char kTradingDateKey[] = "1";
 
 // ---- Messages -----------------------------------------------------------
 

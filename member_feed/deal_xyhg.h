@@ -11,6 +11,7 @@
 #include "host_link/host_api.h"
 #include "host_link/messaging.h"
 #include "member_feed/bond_member_info.h"
+#include "member_feed/failed_version.h"
 
 class TiXmlElement;
 
@@ -50,14 +51,17 @@ class CDealXyhg {
   int Init();
   // Drops the loaded members and loads the member file's: 0 (also when the
   // root holds no "Member"), or -1 (no path, file not read or not
-  // well-formed, no root, no memory). A later load starts a new pass.
+  // well-formed, no root, no memory). A later load starts a new pass. A
+  // file that failed on its content is not read again while its size and
+  // modification time stay, for up to kFailedVersionRetryMillis: the load
+  // fails again at once with the same line.
   int PrepareXyhgLend();
   // One timer step: sends the next record of the pass; 0 while records
   // remain, 1 when the pass is through, the list is empty, there is no
   // configuration, or the trading-date check holds the list back.
   int DealTimeCall();
   // Compares the date in the file name (the 8 characters before a
-  // four-character extension, after the last backslash) with the
+  // four-character extension, after the last backslash or slash) with the
   // configured trading date ("init_date"/"1"): 0 when they agree or there
   // is no path, 1 when they differ.
   int CheckInitDate();
@@ -101,6 +105,7 @@ class CDealXyhg {
   MemberMap::iterator m_itSend;
   uint32_t m_nSendPos;
   IHostConfig* m_pConfig;
+  CFailedVersion m_FailedVersion;  // the file's last version that failed
 
   friend class CDealXyhgProbe;  // tests read the records and the position
 };

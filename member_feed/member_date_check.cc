@@ -12,19 +12,23 @@ int CDealXyhg::CheckInitDate() {
     return 0;
   }
   // The date is the 8 characters before a four-character extension, as in
-  // ...\bondmbrinfoYYYYMMDD.xml. Only the backslash separates directories
-  // here: a name after a forward slash alone gives no date.
+  // ...\bondmbrinfoYYYYMMDD.xml. The file name begins after the last
+  // separator, a backslash or a forward slash (Windows takes both, POSIX
+  // paths have only the latter).
   char szFileDate[9] = {0};
   const size_t nPath = strlen(m_szFilePath);
-  const char* pSlash = strrchr(m_szFilePath, '\\');
-  if (pSlash != nullptr &&
-      nPath - static_cast<size_t>(pSlash - m_szFilePath) > 12)
+  const char* pSeparator = strrchr(m_szFilePath, '\\');
+  const char* pSlash = strrchr(m_szFilePath, '/');
+  if (pSlash != nullptr && (pSeparator == nullptr || pSlash > pSeparator))
+    pSeparator = pSlash;
+  if (pSeparator != nullptr &&
+      nPath - static_cast<size_t>(pSeparator - m_szFilePath) > 12)
     memcpy(szFileDate, m_szFilePath + nPath - 12, 8);
 
   char szTradeDate[9] = {0};
   const char* pTrade =
       m_pConfig != nullptr
-          ? m_pConfig->GetConfigString(kDateSection, kTradeDateKey, "")
+          ? m_pConfig->GetConfigString(kInitDateSection, kTradingDateKey, "")
           : nullptr;
   if (pTrade != nullptr) strncpy(szTradeDate, pTrade, 8);
 

@@ -87,13 +87,14 @@ bool LoadMemberDocument(const char* pPath, TiXmlDocument* pDoc) {
     fclose(pFile);
     return false;
   }
-  std::unique_ptr<char[]> pBuf(new (std::nothrow)
-                                   char[static_cast<size_t>(nLength) + kPadding]);
+  std::unique_ptr<char[]> pBuf(
+      new (std::nothrow) char[static_cast<size_t>(nLength) + kPadding]);
   if (!pBuf) {
     fclose(pFile);
-    return false;
+    throw std::bad_alloc();  // as the parser reports it
   }
-  const size_t nRead = fread(pBuf.get(), 1, static_cast<size_t>(nLength), pFile);
+  const size_t nRead =
+      fread(pBuf.get(), 1, static_cast<size_t>(nLength), pFile);
   fclose(pFile);
   if (nRead != static_cast<size_t>(nLength)) return false;
   memset(pBuf.get() + nLength, 0, kPadding);

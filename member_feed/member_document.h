@@ -19,7 +19,8 @@ const int kMaxMemberNesting = 256;
 // CR LF and lone CR read as LF) and parses it into pDoc, from a buffer with
 // zero bytes to spare behind the text. False, with nothing parsed, when the
 // file cannot be opened or read, is empty, nests deeper than
-// kMaxMemberNesting, or does not parse.
+// kMaxMemberNesting, or does not parse. Lack of memory, for the text or in
+// the parser, is std::bad_alloc: the same file may load once memory is back.
 bool LoadMemberDocument(const char* pPath, TiXmlDocument* pDoc);
 
 // The deepest element nesting the parser could reach in the zero-terminated

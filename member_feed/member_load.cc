@@ -34,6 +34,9 @@ void CopyPrefix(const char* p, size_t nMax, char* pDst) {
   pDst[n] = 0;
 }
 
+const char kLoadFailed[] = "[CDealXyhg::PrepareXyhgLend] 加载文件失败!";
+const char kNoRoot[] = "[CDealXyhg::PrepareXyhgLend] 根元素为空!";
+
 // A member read from the file, waiting for its place in the map.
 struct PendingMember {
   std::string strKey;
@@ -50,24 +53,32 @@ int CDealXyhg::PrepareXyhgLend() {
   // An earlier day's members are never sent once a new load has begun,
   // whether it succeeds or not.
   ClearMembers();
+  if (const char* pFailed = m_FailedVersion.Recall(m_szFilePath)) {
+    TVK_LOG(LOG_NOTICE, pFailed);
+    return -1;
+  }
 
   std::unique_ptr<TiXmlDocument> pDoc;
   bool bLoaded = false;
+  bool bNoMemory = false;
   try {
     pDoc.reset(new TiXmlDocument(m_szFilePath));
     bLoaded = LoadMemberDocument(m_szFilePath, pDoc.get());
   } catch (const std::bad_alloc&) {
-    bLoaded = false;  // a document too large for memory is not loaded
+    bNoMemory = true;  // a document too large for memory is not loaded
   }
   if (!bLoaded) {
     pDoc.reset();
-    TVK_LOG(LOG_NOTICE, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!");
+    // Memory may be there at the next call; the file's content stays bad.
+    if (!bNoMemory) m_FailedVersion.Remember(m_szFilePath, kLoadFailed);
+    TVK_LOG(LOG_NOTICE, kLoadFailed);
     return -1;
   }
   const TiXmlElement* pRoot = pDoc->RootElement();
   if (pRoot == nullptr) {
     pDoc.reset();
-    TVK_LOG(LOG_NOTICE, "[CDealXyhg::PrepareXyhgLend] 根元素为空!");
+    m_FailedVersion.Remember(m_szFilePath, kNoRoot);
+    TVK_LOG(LOG_NOTICE, kNoRoot);
     return -1;
   }
   const int iRet = ReadMembers(pRoot);

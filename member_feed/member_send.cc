@@ -12,7 +12,7 @@ int CDealXyhg::DealTimeCall() {
   }
   // Held back while the file's date is not the trading date; the position
   // stays, so the pass goes on where it stopped once they agree.
-  if (m_pConfig->GetConfigInt(kDateSection, kCheckDateKey, 0) != 0 &&
+  if (m_pConfig->GetConfigInt(kInitDateSection, kCheckDateKey, 0) != 0 &&
       CheckInitDate() == 1) {
     TVK_LOG(LOG_FAIL, "[CDealXyhg::DealTimeCall]校验"
                           << m_szFilePath << "文件日期失败,请检查!");

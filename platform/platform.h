@@ -4,7 +4,7 @@
 // of the code calls only these functions and carries no #ifdef of its own.
 // What only the host program needs (module loading, terminals, GBK for
 // display) is platform/host_platform.h; the clock's test hooks are
-// platform/test_clock.h.
+// platform/test_hooks.h.
 #ifndef TAVRINK_PLATFORM_PLATFORM_H_
 #define TAVRINK_PLATFORM_PLATFORM_H_
 
@@ -28,7 +28,7 @@ struct PlatformTime {
 // ---- Clock --------------------------------------------------------------
 
 // The local time: GetLocalTime on Windows, localtime_r elsewhere, unless a
-// test date is set (platform/test_clock.h).
+// test date is set (platform/test_hooks.h).
 void PlatformGetLocalTime(PlatformTime* pTime);
 
 // Milliseconds of a clock that only moves forward (not the wall clock: it
@@ -85,6 +85,11 @@ bool PlatformGetStreamStamp(FILE* pFile, PlatformFileStamp* pStamp);
 // fit or pSrc or pDst is null.
 int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
                        size_t nWideCapacity);
+
+// The system's ANSI code page, into which member names are converted (the
+// back end expects 936, GBK): GetACP on Windows; 936 elsewhere, where the
+// conversion is GBK's by construction.
+unsigned PlatformAnsiCodePage();
 
 // ---- Memory -------------------------------------------------------------
 

@@ -1,11 +1,10 @@
 // The local time as the module reads it: the system clock, or the date a
 // test has set. The same on every platform.
-#include "platform/test_clock.h"
-
 #include <cstring>
 
 #include "platform/platform.h"
 #include "platform/platform_impl.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

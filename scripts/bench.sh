@@ -4,7 +4,7 @@
 # 10 and 100 times that. Prints each benchmark's own output, then one table
 # of every ratio with its goal (docs/performance.md explains the rows).
 #
-#   scripts/bench.sh [roster] [member] [step]    (default: all three)
+#   scripts/bench.sh [roster] [member] [step] [check]    (default: all four)
 #
 # BUILD_DIR (default build/bench) is the build folder; BENCH_DIR (default
 # /tmp) is where the generated files are written, some 60 MiB at most.
@@ -14,14 +14,15 @@ BUILD_DIR="${BUILD_DIR:-build/bench}"
 BENCH_DIR="${BENCH_DIR:-/tmp}"
 
 benches=("$@")
-[ "${#benches[@]}" -gt 0 ] || benches=(roster member step)
+[ "${#benches[@]}" -gt 0 ] || benches=(roster member step check)
 targets=()
 for b in "${benches[@]}"; do
   case "$b" in
     roster) targets+=(tavrink_roster_load_bench) ;;
     member) targets+=(tavrink_member_load_bench) ;;
     step) targets+=(tavrink_step_bench) ;;
-    *) echo "usage: $0 [roster] [member] [step]" >&2; exit 2 ;;
+    check) targets+=(tavrink_check_bench) ;;
+    *) echo "usage: $0 [roster] [member] [step] [check]" >&2; exit 2 ;;
   esac
 done
 

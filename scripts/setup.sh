@@ -12,6 +12,7 @@ PACKAGES=(
   libtinyxml-dev
   libcli11-dev nlohmann-json3-dev libsimpleini-dev
   clang-format valgrind
+  python3
   clang libclang-rt-14-dev
 )
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "host_link/host_api.h"
-#include "platform/test_clock.h"
+#include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
 

@@ -60,7 +60,20 @@ bool PlatformPathExists(const char* pPath) {
   return pPath != nullptr && stat(pPath, &st) == 0;
 }
 
-FILE* PlatformOpenBinary(const char* pPath) { return fopen(pPath, "rb"); }
+namespace {
+
+int64_t g_nOpenCount = 0;
+
+}  // namespace
+
+FILE* PlatformOpenBinary(const char* pPath) {
+  ++g_nOpenCount;
+  return fopen(pPath, "rb");
+}
+
+int64_t PlatformOpenCount() { return g_nOpenCount; }
+
+unsigned PlatformAnsiCodePage() { return 936; }
 
 int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
                        size_t nWideCapacity) {

@@ -87,9 +87,20 @@ bool PlatformPathExists(const char *pPath) {
          GetFileAttributesA(pPath) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+int64_t g_nOpenCount = 0;
+
+}  // namespace
+
 FILE *PlatformOpenBinary(const char *pPath) {
+  ++g_nOpenCount;
   return pPath != nullptr ? fopen(pPath, "rb") : nullptr;
 }
+
+int64_t PlatformOpenCount() { return g_nOpenCount; }
+
+unsigned PlatformAnsiCodePage() { return GetACP(); }
 
 int PlatformUtf8ToAnsi(const char *pSrc, char *pDst, size_t nDstCapacity,
                        size_t nWideCapacity) {

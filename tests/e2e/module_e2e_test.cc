@@ -3,7 +3,9 @@
 // runs each case in a process of its own).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_link/host_api.h"
@@ -249,6 +251,61 @@ TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
     EXPECT_EQ("T9", tavrink_test::RecordId(msg));
   }
   Release();
+}
+
+// The trading-date check reads the date from the name after the last
+// separator, a backslash or a forward slash, in any mix: the dated file is
+// sent when the trading date is its own and held back with that date in the
+// line when it is not. Backslashes alone make a path only where they
+// separate folders (Windows).
+TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
+  namespace fs = std::filesystem;
+  const std::string strDir = tavrink_test::MakeTempDir("e2e_date_check");
+  auto Separated = [&strDir](char cFrom, char cTo) {
+    std::string s = strDir;
+    for (char& c : s)
+      if (c == cFrom) c = cTo;
+    return s;
+  };
+  const std::string strName = "bondmbrinfo20201105.xml";
+  // The folders in/sub where a backslash separates, one named "in\sub"
+  // where it does not.
+  fs::create_directories(strDir + "/in\\sub");
+  std::vector<std::pair<const char*, std::string>> cases = {
+      {"forward slashes", Separated('\\', '/') + "/" + strName},
+      {"mixed, a backslash last", strDir + "/in\\" + strName},
+      {"mixed, a slash last", strDir + "/in\\sub/" + strName},
+  };
+  if (fs::path("in\\sub").has_parent_path())
+    cases.emplace_back("backslashes", Separated('/', '\\') + "\\" + strName);
+  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  m_config.SetInt("init_date", "check_init_date", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + ": " + c.second);
+    tavrink_test::WriteFile(c.second,
+                            "<List><Member><MemberID>7</MemberID></Member>"
+                            "<Member><MemberID>8</MemberID></Member></List>");
+    m_config.Set("qarn", "bondmbrinfo", c.second);
+    ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+    m_config.Set("init_date", "1", "20201105");
+    Recorder::Clear();
+    EXPECT_EQ(0, Time(0));
+    EXPECT_EQ(std::vector<int>{112236}, SentFunctions());
+    EXPECT_TRUE(Recorder::Logs().empty());
+
+    m_config.Set("init_date", "1", "20201104");
+    Recorder::Clear();
+    EXPECT_EQ(1, Time(0));
+    EXPECT_TRUE(Recorder::Sent().empty());
+    EXPECT_EQ((std::vector<std::string>{
+                  "债券市场交易商信息" + c.second +
+                      "时间：20201105 "
+                      "系统交易时间：20201104，时间不匹配不进行转代码！",
+                  "[CDealXyhg::DealTimeCall]校验" + c.second +
+                      "文件日期失败,请检查!"}),
+              Recorder::LogTexts());
+    Release();
+  }
 }
 
 }  // namespace

@@ -199,6 +199,46 @@ TEST(IniConfig, PointsOutKeysTheModuleDoesNotRead) {
   EXPECT_EQ(vecExpected, vecNotes);
 }
 
+// Sections the module never reads because of their spelling, keys of the
+// module's in the wrong one of its sections, and values in quotes, which
+// the module gets with their quotes; other modules' sections say nothing.
+TEST(IniConfig, PointsOutMisplacedSectionsKeysAndQuotes) {
+  struct Case {
+    const char* pText;
+    const char* pNote;  // null: none
+  } const kCases[] = {
+      {"[QARN]\nbondmbrinfo = a\n",
+       "t.ini: [QARN] is not a section the module reads (did you mean "
+       "[qarn]?)"},
+      {"[init-date]\ncheck_init_date = 1\n",
+       "t.ini: [init-date] is not a section the module reads (did you mean "
+       "[init_date]?)"},
+      {"[exchange_enabled]\ntavrink.dll_2_enable = 1\n",
+       "t.ini: [exchange_enabled] is not a section the module reads (did you "
+       "mean [exchange_enable]?)"},
+      {"[qarn]\ncheck_init_date = 1\n",
+       "t.ini: [qarn] check_init_date: the module reads check_init_date from "
+       "[init_date], not from [qarn]"},
+      {"[qarn]\nbondmbrinfo = \"a.xml\"\n",
+       "t.ini: [qarn] bondmbrinfo = \"a.xml\": the quotes are part of the "
+       "value the module gets"},
+      {"[init_date]\n1 = '20201105'\n",
+       "t.ini: [init_date] 1 = '20201105': the quotes are part of the value "
+       "the module gets"},
+      {"[other_market]\nbondmbrinfo = a\n[hq]\nx = 1\n", nullptr},
+      {"[qarn]\nbondmbrinfo = a \"b\" c\n", nullptr},
+  };
+  for (const Case& c : kCases) {
+    CIniConfig config = Loaded(c.pText);
+    const std::vector<std::string> vecNotes = config.TakeNotes();
+    if (c.pNote == nullptr) {
+      EXPECT_TRUE(vecNotes.empty()) << c.pText << vecNotes.front();
+    } else {
+      EXPECT_EQ(std::vector<std::string>{c.pNote}, vecNotes) << c.pText;
+    }
+  }
+}
+
 class IniFile : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -6,13 +6,22 @@
 #   WORKDIR=dir               run there (default: the current folder)
 #   CLEAN=dir                 remove dir before the run
 #   EXPECT_RC=n               the exit code (default 0)
-#   STDOUT_GOLDEN=file        standard output is exactly the file's bytes
+#   STDOUT_GOLDEN=file        standard output is exactly the file's bytes,
+#                             but for a last JSON summary line (its paths
+#                             are the machine's), which STDOUT_CONTAINS
+#                             can check
 #   STDOUT_CONTAINS=a|b       each text is in standard output
 #   STDERR_CONTAINS=a|b       each text is in standard error
 #   STDERR_LACKS=a|b          no text of these is in standard error
 #   FILE_GOLDEN=file|golden   a file the run wrote is exactly golden's bytes
 #   FUNCTIONS=112236*2|...    the records' function numbers, in order, as
 #                             runs of one number: number*count
+#   FINDINGS=a|b              check --format json: its findings, in order,
+#                             each as list/cause/line/key/field ("-" for
+#                             null; FINDINGS given empty: none at all)
+#   ALIGNED=1                 check --format text: every table's columns
+#                             start at the same terminal column in each row
+#                             (display widths by tests/host/columns.py)
 #   THEN_ARGS=a|b             a second run after the first (e.g. decode of a
 #                             captured message), its output checked against
 #                             THEN_STDOUT_GOLDEN and THEN_EXPECT_RC
@@ -23,7 +32,12 @@ set(check_functions FALSE)
 if(DEFINED FUNCTIONS)
   set(check_functions TRUE)
 endif()
+set(check_findings FALSE)
+if(DEFINED FINDINGS)
+  set(check_findings TRUE)
+endif()
 foreach(var ARGS STDOUT_CONTAINS STDERR_CONTAINS STDERR_LACKS FUNCTIONS
+        FINDINGS
         THEN_ARGS EMULATOR FILE_GOLDEN)
   string(REPLACE "|" ";" ${var} "${${var}}")
 endforeach()
@@ -58,6 +72,7 @@ function(run_host args out_var err_var rc_var)
 endfunction()
 
 function(check_golden label actual golden)
+  string(REGEX REPLACE "{\"type\":\"summary\"[^\n]*\n$" "" actual "${actual}")
   file(READ ${golden} expected)
   string(REPLACE "\r\n" "\n" expected "${expected}")
   if(NOT "${actual}" STREQUAL "${expected}")
@@ -129,6 +144,51 @@ if(check_functions)
     string(REPLACE ";" "|" got "${runs}")
     string(REPLACE ";" "|" wanted "${FUNCTIONS}")
     fail("function numbers in order: ${got}; expected ${wanted}")
+  endif()
+endif()
+
+if(check_findings)
+  # Brackets would hold a CMake list together: they become parentheses
+  # (no compared value holds one).
+  string(REPLACE ";" "," lines "${out}")
+  string(REPLACE "[" "(" lines "${lines}")
+  string(REPLACE "]" ")" lines "${lines}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  set(found)
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^{\"type\":\"finding\"")
+      continue()
+    endif()
+    set(parts)
+    foreach(key list cause line key field)
+      string(JSON value ERROR_VARIABLE json_error GET "${line}" ${key})
+      if(json_error OR value STREQUAL "null" OR value STREQUAL "")
+        # string(JSON) gives null as "null" and an empty text as "".
+        string(JSON type TYPE "${line}" ${key})
+        if(type STREQUAL "NULL")
+          set(value "-")
+        endif()
+      endif()
+      list(APPEND parts "${value}")
+    endforeach()
+    string(REPLACE ";" "/" item "${parts}")
+    list(APPEND found "${item}")
+  endforeach()
+  if(NOT "${found}" STREQUAL "${FINDINGS}")
+    string(REPLACE ";" "\n    " got "${found}")
+    string(REPLACE ";" "\n    " wanted "${FINDINGS}")
+    fail("findings:\n    ${got}\n  expected:\n    ${wanted}")
+  endif()
+endif()
+
+if(ALIGNED)
+  file(WRITE ${WORKDIR}/aligned_${ALIGNED}.txt "${out}")
+  execute_process(COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/columns.py
+                          ${WORKDIR}/aligned_${ALIGNED}.txt
+                  OUTPUT_VARIABLE columns_out ERROR_VARIABLE columns_out
+                  RESULT_VARIABLE columns_rc)
+  if(NOT columns_rc EQUAL 0)
+    fail("columns not aligned:\n${columns_out}")
   endif()
 endif()
 

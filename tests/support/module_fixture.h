@@ -11,7 +11,7 @@
 
 #include "coordinator/work_class.h"
 #include "host_link/wire.h"
-#include "platform/test_clock.h"
+#include "platform/test_hooks.h"
 #include "stand_ins/korvex/korvex_control.h"
 #include "tests/support/fake_host.h"
 

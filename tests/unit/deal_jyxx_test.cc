@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host_link/module_state.h"
-#include "platform/test_clock.h"
+#include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
 

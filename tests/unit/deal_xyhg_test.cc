@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host_link/module_state.h"
-#include "platform/test_clock.h"
+#include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/sent_messages.h"
@@ -392,14 +392,22 @@ TEST_F(XyhgTest, CheckInitDateComparesTheFileNameDate) {
       {"C:\\data\\bondmbrinfo20201120.xml", "20201123", 1, "20201120"},
       {"C:\\data\\bondmbrinfo20201120.xml", "20201120-extra", 0, ""},
       {"C:\\data\\bondmbrinfo20201120.xml", nullptr, 1, "20201120"},
-      // Only a backslash separates: the forward slashes are part of it.
+      // The name begins after the last separator, whichever it is.
+      {"/data/bondmbrinfo20201120.xml", "20201120", 0, ""},
+      {"C:/data/bondmbrinfo20201120.xml", "20201123", 1, "20201120"},
       {"C:\\data/in/bondmbrinfo20201120.xml", "20201120", 0, ""},
-      {"/data/bondmbrinfo20201120.xml", "20201120", 1, ""},
-      {"/data/bondmbrinfo20201120.xml", nullptr, 0, ""},
-      // 12 characters from the backslash on are too few for a date.
+      {"/data/in\\bondmbrinfo20201120.xml", "20201120", 0, ""},
+      {"bondmbrinfo20201120.xml", "20201120", 1, ""},
+      {"bondmbrinfo20201120.xml", nullptr, 0, ""},
+      // 12 characters from the separator on are too few for a date, also
+      // when the text from an earlier separator is long enough.
       {"C:\\1234567.xml", "", 0, ""},
       {"C:\\1234567.xml", "1234567.", 1, ""},
       {"C:\\21234567.xml", "21234567", 0, ""},
+      {"/21234567.xml", "21234567", 0, ""},
+      {"C:\\bondmbrinfo20201120/a.xml", "", 0, ""},
+      {"C:\\bondmbrinfo20201120/a.xml", "201120/a", 1, ""},
+      {"/bondmbrinfo20201120\\a.xml", "201120\\a", 1, ""},
       {"C:\\data\\bondmbrinfo.xml", "20201120", 1, "dmbrinfo"},
       {"C:\\data\\bondmbrinfo20201120.xml", "2020112", 1, "20201120"},
   };

@@ -11,7 +11,7 @@
 
 #include "platform/host_platform.h"
 #include "platform/platform.h"
-#include "platform/test_clock.h"
+#include "platform/test_hooks.h"
 #include "tests/support/fake_host.h"
 
 namespace {
