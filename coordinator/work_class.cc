@@ -7,7 +7,7 @@
 #include "host_link/log_channel.h"
 #include "host_link/wire.h"
 
-int g_iSendStage = 0;
+int g_iSendStage = STAGE_MODULE_LOADED;
 
 namespace {
 
@@ -161,17 +161,18 @@ int CWORKCLASS::WorkTimeCall() {
     const int iRet = m_pXyhg->DealTimeCall();
     if (iRet != 1) return iRet;
     m_iXyhgFlag = FEED_THROUGH;
-    g_iSendStage = 3;
+    g_iSendStage = STAGE_MEMBERS_THROUGH;
   }
   if (m_pInvestor != nullptr && m_iInvestorFlag == FEED_LOADED &&
-      (g_iSendStage == 3 || IsEven(g_iSendStage))) {
+      (g_iSendStage == STAGE_MEMBERS_THROUGH || IsEven(g_iSendStage))) {
     const int iRet = m_pInvestor->SendStep();
     if (iRet != 1) return iRet;
     m_iInvestorFlag = FEED_THROUGH;
-    g_iSendStage = 5;
+    g_iSendStage = STAGE_INVESTORS_THROUGH;
   }
   if (m_pTrader != nullptr && m_iTraderFlag == FEED_LOADED &&
-      (g_iSendStage == 5 || g_iSendStage == 3 || IsEven(g_iSendStage))) {
+      (g_iSendStage == STAGE_INVESTORS_THROUGH ||
+       g_iSendStage == STAGE_MEMBERS_THROUGH || IsEven(g_iSendStage))) {
     const int iRet = m_pTrader->SendStep();
     if (iRet != 1) return iRet;
     m_iTraderFlag = FEED_THROUGH;
@@ -180,7 +181,7 @@ int CWORKCLASS::WorkTimeCall() {
   if (m_iXyhgFlag == FEED_THROUGH) m_iXyhgFlag = FEED_LOADED;
   if (m_iInvestorFlag == FEED_THROUGH) m_iInvestorFlag = FEED_LOADED;
   if (m_iTraderFlag == FEED_THROUGH) m_iTraderFlag = FEED_LOADED;
-  g_iSendStage = 2;
+  g_iSendStage = STAGE_PASS_COMPLETE;
   return 1;
 }
 
