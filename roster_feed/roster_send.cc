@@ -10,6 +10,7 @@
 #include "roster_feed/roster_layout.h"
 
 int CDealJyxx::SendStep() {
+  if (m_nSendPos == 0) CheckFileVersion();
   if (m_vecLines.Empty()) {
     TVK_LOG(LOG_WARN, "债券市场交易文件解析失败,文件为空!");
     return 1;
