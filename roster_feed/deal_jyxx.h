@@ -6,16 +6,18 @@
 #include <cstddef>
 #include <string>
 
-#include "common/messaging.h"
+#include "host_link/host_api.h"
+#include "host_link/messaging.h"
 #include "platform/platform.h"
-#include "plugin/host_api.h"
 #include "roster_feed/bond_roster_info.h"
+#include "roster_feed/roster_layout.h"
 #include "roster_feed/roster_lines.h"
 
 class CDealJyxx {
  public:
-  // pKey is the configuration key of the file; one that contains
-  // "investor" makes an investor feed, any other a trader feed. The path
+  // pKey is the configuration key of the file; it chooses the feed's kind
+  // (RosterLayoutForKey): one that contains "investor" makes an investor
+  // feed, any other a trader feed. The path
   // is read from section "qarn" under pKey, at most 1023 bytes of it.
   CDealJyxx(IHostConfig* pConfig, const char* pKey);
   // Frees the packer's last buffer and releases the packer and the bus
@@ -59,6 +61,8 @@ class CDealJyxx {
  private:
   CDealJyxx(const CDealJyxx&) = delete;
   CDealJyxx& operator=(const CDealJyxx&) = delete;
+  // The value record that layout fills: m_stInvestor or m_stTrader.
+  char* ValueRecord(const RosterLayout& layout);
 
   // Reads the file into lines, with the stamp of the version read in
   // *pStamp (*pStamped false when the file has none, as a device or a

@@ -13,6 +13,7 @@
 
 #include "coordinator/work_class.h"
 #include "member_feed/deal_xyhg.h"
+#include "platform/test_hooks.h"
 #include "roster_feed/deal_jyxx.h"
 #include "stand_ins/korvex/decoder.h"
 #include "stand_ins/korvex/korvex_control.h"
