@@ -10,7 +10,9 @@
 //     bytes live at the peak, counted by a replaced operator new;
 //   - its peak resident set against the file size (goal: at most 1.5): the
 //     high-water mark of a child process that only loads, less that of a
-//     child that does everything but the load.
+//     child that does everything but the load;
+//   - no row: the plain way (fgets, one heap string a line) against
+//     `wc -l`.
 //
 // Usage: tavrink_roster_load_bench [--dir D] [Google Benchmark's options]
 #include <fcntl.h>
@@ -138,6 +140,21 @@ bool CountLineFeeds(const RosterFile& file) {
   return n == 0 && nLines == file.nLines;
 }
 
+// The plain way: the same rule with fgets and one heap string a line.
+bool LoadPlain(const RosterFile& file) {
+  std::vector<std::string> lines;
+  FILE* f = fopen(file.strPath.c_str(), "rb");
+  if (f == nullptr) return false;
+  char piece[1024];
+  while (fgets(piece, sizeof(piece), f) != nullptr) {
+    if (char* p = strrchr(piece, '\n')) *p = 0;
+    if (char* p = strrchr(piece, '\r')) *p = 0;
+    if (piece[0] != 0) lines.push_back(piece);
+  }
+  fclose(f);
+  return lines.size() == static_cast<size_t>(file.nLines);
+}
+
 // What a time row measures the load against.
 struct Reference {
   const char* pName;
@@ -198,6 +215,14 @@ void BM_LoadResident(benchmark::State& state, bool bCrLf) {
   SetRow(state, "peak resident set", dBytes, "file", file.nBytes, kBytes, 1.5);
 }
 
+// No row: the plain way against `wc -l`, for comparison.
+void BM_Plain(benchmark::State& state, bool bCrLf) {
+  const RosterFile& file = FileFor(state, bCrLf);
+  const Seconds s = TimeSideBySide(
+      state, [&] { return LoadPlain(file); }, [&] { return Wc(file); });
+  state.counters["ratio to wc -l"] = s.dMeasured / s.dAgainst;
+}
+
 // No row: the process start of `wc -l`, on an empty file.
 void BM_WcStart(benchmark::State& state) {
   const std::string strEmpty = TempPath("empty.tsv");
@@ -232,8 +257,10 @@ int main(int argc, char** argv) {
                kRuns);
     Once(Register(BM_LoadHeap));
     Once(Register(BM_LoadResident));
+    SideBySide(Register(BM_Plain), 3);
   }
   benchmark::RegisterBenchmark("wc -l of an empty file", BM_WcStart)
+      ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
   return RunBenchmarks(argc, argv, nullptr);
 }

@@ -173,8 +173,7 @@ class CReference {
   ESBMessage* m_pMessage;
 };
 
-// ---- One scenario, made ready
-// -------------------------------------------------
+// ---- One scenario, made ready -----------------------------------------------
 
 struct Scenario {
   const char* pName;
@@ -253,6 +252,7 @@ std::unique_ptr<Prepared> g_pPrepared;
 void RecordPass(Prepared* p, long nExpected) {
   const std::string strName = p->pScenario->pName;
   std::vector<std::string> vecCaptured, vecRefCaptured;
+  vecCaptured.reserve(static_cast<size_t>(nExpected));
   g_pCapture = &vecCaptured;
   const long nLogs = g_nLogs;
   p->nCallsPerPass = RunPasses(1, p->nCallLimit);
@@ -287,6 +287,7 @@ Prepared& PrepareFor(const benchmark::State& state, const Scenario& scenario) {
     return *g_pPrepared;
   const CHostModule& module = Module();
   const DayFiles& files = FilesFor(nRecords);
+  module.ReleaseHQScan();
   g_pPrepared.reset();
   g_pPrepared = std::make_unique<Prepared>(scenario, files);
   Prepared* p = g_pPrepared.get();
@@ -301,7 +302,6 @@ Prepared& PrepareFor(const benchmark::State& state, const Scenario& scenario) {
 
   // The first timer call loads the files: its heap peak and what it
   // keeps, above what was held before it.
-  module.ReleaseHQScan();
   module.InitHQScan(0, 0, 0, &p->config);
   const size_t nBase = HeapLive();
   ResetHeapPeak();
@@ -379,9 +379,9 @@ void BM_DayLoad(benchmark::State& state) {
 // is the enable check, the clock and the day's date, and returns 1.
 void BM_NoFeed(benchmark::State& state) {
   const CHostModule& module = Module();
+  module.ReleaseHQScan();
   g_pPrepared.reset();
   StepConfig config("", "", "");
-  module.ReleaseHQScan();
   module.InitHQScan(0, 0, 0, &config);
   const long nLogs = g_nLogs, nSent = g_nSent;
   for (auto _ : state)
