@@ -3,86 +3,67 @@
 
     bench/summary.py OUT.json...
 
-A benchmark that set a row (bench/bench_support.h, SetRow) gives one row a
-size, from its label "measured|against|unit" and its counters "measured",
-"against", "ratio", "goal" and "growth goal"; of a repeated one, the
-medians. Rows stand in the order the benchmarks ran, the sizes of one
-measurement together. Exits with 1 when a goal was missed or a benchmark
-failed.
+Every benchmark with a row label "measured|against|unit" (SetRow in
+bench/bench_support.h) gives one row a size, from its counters "measured",
+"against", "ratio" and "goal"; of a repeated benchmark, the medians. Rows
+stand in the order the benchmarks ran, the sizes of one measurement
+together; one with a "growth goal" is followed by its ratio at the largest
+size against that at the smallest. Exits with 1 when a goal was missed or a
+benchmark failed.
 """
 import json
 import sys
 
 
-def value_text(n, unit):
+def value(n, unit):
+    if unit == "ms":
+        return f"{n:.2f} ms"
     if unit != "bytes":
-        return f"{n:.2f} ms" if unit == "ms" else f"{n:.0f} {unit}"
-    if n < 1024 * 1024:
-        return f"{n / 1024:.0f} KiB"
-    return f"{n / (1024 * 1024):.1f} MiB"
-
-
-def goal_text(ratio, goal):
-    if not goal:
-        return ""
-    return f"≤ {goal:g}, " + ("met" if ratio <= goal else "MISSED")
+        return f"{n:.0f} {unit}"
+    return f"{n / 1024:.0f} KiB" if n < 1024 * 1024 else f"{n / 1048576:.1f} MiB"
 
 
 def main(paths):
-    groups = {}  # (name, label): [(size, counters)], in the order run
+    groups = {}  # (name, label): [(size, size's name, run)]
     failed = []
     for path in paths:
         with open(path, encoding="utf-8") as f:
-            runs = json.load(f)["benchmarks"]
-        for run in runs:
-            if run.get("error_occurred"):
-                failed.append(f"{run['run_name']}: {run.get('error_message')}")
-                continue
-            label = run.get("label", "")
-            repeated = run.get("repetitions", 1) > 1
-            if label.count("|") != 2 or (
-                repeated and run.get("aggregate_name") != "median"
-            ):
-                continue
-            # "name/argname:n/..." as ("name", "n argname")
-            parts = run["run_name"].split("/")
-            arg_name, _, n = parts[1].partition(":")
-            groups.setdefault((parts[0], label), []).append((int(n), arg_name, run))
+            for run in json.load(f)["benchmarks"]:
+                if run.get("error_occurred"):
+                    failed.append(f"{run['run_name']}: {run['error_message']}")
+                elif run.get("label", "").count("|") == 2 and (
+                    run.get("repetitions", 1) == 1
+                    or run.get("aggregate_name") == "median"
+                ):
+                    # "name/argname:n/..."
+                    name, arg = run["run_name"].split("/")[:2]
+                    arg_name, _, n = arg.partition(":")
+                    key = (name, run["label"])
+                    groups.setdefault(key, []).append((int(n), arg_name, run))
 
     rows = []
     for (name, label), sizes in groups.items():
         measured, against, unit = label.split("|")
         for n, arg_name, run in sizes:
-            rows.append(
-                (
-                    name,
-                    f"{n:,} {arg_name}",
-                    f"{measured} {value_text(run['measured'], unit)}",
-                    f"{against} {value_text(run['against'], unit)}",
-                    run["ratio"],
-                    run.get("goal", 0),
-                )
-            )
-        growth_goal = sizes[-1][2].get("growth goal", 0)
-        if growth_goal and len(sizes) > 1:
-            (n0, arg_name, first), (n1, _, last) = sizes[0], sizes[-1]
-            rows.append(
-                (
-                    name,
-                    f"{n1:,} against {n0:,} {arg_name.split()[0]}",
-                    f"ratio to {against} {last['ratio']:.2f}",
-                    f"ratio to {against} {first['ratio']:.2f}",
-                    last["ratio"] / first["ratio"],
-                    growth_goal,
-                )
-            )
+            rows.append((name, f"{n:,} {arg_name}",
+                         f"{measured} {value(run['measured'], unit)}",
+                         f"{against} {value(run['against'], unit)}",
+                         run["ratio"], run.get("goal", 0)))
+        (n0, arg_name, first), (n1, _, last) = sizes[0], sizes[-1]
+        if last.get("growth goal") and n1 > n0:
+            rows.append((name, f"{n1:,} against {n0:,} {arg_name.split()[0]}",
+                         f"ratio to {against} {last['ratio']:.2f}",
+                         f"ratio to {against} {first['ratio']:.2f}",
+                         last["ratio"] / first["ratio"], last["growth goal"]))
 
     print("| benchmark | size | measured | against | ratio | goal |")
     print("|---|---|---|---|---:|---|")
     missed = False
     for name, size, measured, against, ratio, goal in rows:
-        verdict = goal_text(ratio, goal)
-        missed |= verdict.endswith("MISSED")
+        verdict = ""
+        if goal:
+            missed |= ratio > goal
+            verdict = f"≤ {goal:g}, " + ("MISSED" if ratio > goal else "met")
         print(f"| {name} | {size} | {measured} | {against} | {ratio:.2f} | {verdict} |")
     for failure in failed:
         print(f"\nfailed: {failure}")
