@@ -78,10 +78,12 @@ double SecondsOf(Run& run) {
 }
 
 // The side-by-side measurement every time row rests on: each iteration runs
-// measured() and then against(), each timed on its own (SecondsOf), and
-// hands Google Benchmark the measured one's time (the benchmark uses manual
-// time), so that whatever the machine does meanwhile strikes both. Ends the
-// program when either did not do the whole work. The mean seconds of each
+// measured() and against(), each timed on its own (SecondsOf), and hands
+// Google Benchmark the measured one's time (the benchmark uses manual
+// time), so that whatever the machine does meanwhile strikes both. Which
+// runs first alternates from pair to pair (also across the repetitions of
+// a benchmark), so that neither gains from what the other leaves behind. Ends
+// the program when either did not do the whole work. The mean seconds of each
 // per iteration.
 struct Seconds {
   double dMeasured, dAgainst;
@@ -90,8 +92,16 @@ template <typename Measured, typename Against>
 Seconds TimeSideBySide(benchmark::State& state, Measured measured,
                        Against against) {
   Seconds sum = {0, 0};
+  static unsigned s_nPairs = 0;
   for (auto _ : state) {
-    const double d = SecondsOf(measured), dAgainst = SecondsOf(against);
+    double d, dAgainst;
+    if (s_nPairs++ % 2 == 0) {
+      d = SecondsOf(measured);
+      dAgainst = SecondsOf(against);
+    } else {
+      dAgainst = SecondsOf(against);
+      d = SecondsOf(measured);
+    }
     if (d < 0 || dAgainst < 0)
       Fail(std::string(d < 0 ? "the module" : "the reference") +
            " did not do the whole work at size " +
