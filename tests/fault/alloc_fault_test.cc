@@ -3,7 +3,6 @@
 // whole day's work. No failure may escape an export: an exception that
 // reaches the host takes the host down.
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <functional>
 #include <memory>
