@@ -93,4 +93,33 @@ int XmlDepth(const CMemberXmlDocument& doc) {
   return iMax;
 }
 
+int XmlDepth(const TiXmlDocument& doc) {
+  int iMax = 0;
+  Walk(
+      doc.RootElement(),
+      [](const TiXmlElement* p) { return p->FirstChildElement(); },
+      [](const TiXmlElement* p) { return p->NextSiblingElement(); },
+      [&](const TiXmlElement*, int iDepth) {
+        if (iDepth > iMax) iMax = iDepth;
+      });
+  return iMax;
+}
+
+bool TinyXmlParse(const std::string& strBytes, TiXmlDocument* pDoc) {
+  std::string strText;
+  strText.reserve(strBytes.size() + 16);
+  for (size_t i = 0; i < strBytes.size() && strBytes[i] != 0; ++i) {
+    if (strBytes[i] == '\r') {
+      strText += '\n';
+      if (i + 1 < strBytes.size() && strBytes[i + 1] == '\n') ++i;
+    } else {
+      strText += strBytes[i];
+    }
+  }
+  strText.append(16, '\0');
+  pDoc->Parse(strText.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  // LoadFile refuses an empty file before parsing.
+  return !strBytes.empty() && !pDoc->Error();
+}
+
 }  // namespace tavrink_test

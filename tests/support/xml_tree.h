@@ -18,6 +18,13 @@ std::string XmlTree(const TiXmlDocument& doc);
 
 // The deepest element level of the tree (0 without elements).
 int XmlDepth(const CMemberXmlDocument& doc);
+int XmlDepth(const TiXmlDocument& doc);
+
+// What TinyXML makes of a file's bytes: its text read as LoadFile reads it
+// (CR LF and lone CR as LF, up to the first zero byte), parsed as UTF-8 from
+// a buffer with zero bytes to spare, since TinyXML reads past the end of a
+// sequence that the end of its text cuts. True when it is accepted.
+bool TinyXmlParse(const std::string& strBytes, TiXmlDocument* pDoc);
 
 }  // namespace tavrink_test
 

@@ -17,24 +17,7 @@ namespace {
 
 using namespace std::string_literals;
 
-// What TinyXML makes of a file's bytes: its text read as LoadFile reads it
-// (CR LF and lone CR as LF, up to the first zero byte), parsed as UTF-8
-// from a buffer with zero bytes to spare, since TinyXML reads past the end
-// of a sequence that the end of its text cuts.
-bool TinyParse(const std::string& strBytes, TiXmlDocument* pDoc) {
-  std::string strText;
-  for (size_t i = 0; i < strBytes.size() && strBytes[i] != 0; ++i) {
-    if (strBytes[i] == '\r') {
-      strText += '\n';
-      if (i + 1 < strBytes.size() && strBytes[i + 1] == '\n') ++i;
-    } else {
-      strText += strBytes[i];
-    }
-  }
-  strText.append(16, '\0');
-  pDoc->Parse(strText.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  return !strBytes.empty() && !pDoc->Error();
-}
+using tavrink_test::TinyXmlParse;
 
 std::string ReadBytes(const std::string& path) {
   FILE* f = fopen(path.c_str(), "rb");
@@ -120,7 +103,7 @@ TEST(MemberXml, SameElementsAndTextsAsTinyXml) {
     SCOPED_TRACE(path);
     TiXmlDocument expected;
     const bool bExpected =
-        fs::exists(path) && TinyParse(ReadBytes(path), &expected);
+        fs::exists(path) && TinyXmlParse(ReadBytes(path), &expected);
     CMemberXmlDocument actual;
     ASSERT_EQ(bExpected, actual.LoadFile(path.c_str())) << actual.ErrorText();
     if (bExpected) {
@@ -247,7 +230,7 @@ TEST(MemberXml, HostileFilesAreHarmless) {
     SCOPED_TRACE(text);
     CMemberXmlDocument doc;
     TiXmlDocument expected;
-    EXPECT_EQ(TinyParse(text, &expected), doc.Parse(text.data(), text.size()));
+    EXPECT_EQ(TinyXmlParse(text, &expected), doc.Parse(text.data(), text.size()));
   }
 }
 
