@@ -7,8 +7,8 @@
 //  - odd: the rest is taken as the file's bytes as they stand.
 // Both parsers must accept or refuse alike and give the same elements and
 // texts, except that the reader refuses what nests deeper than
-// kMaxMemberNesting. TinyXML recurses per level: it parses on a 256 MiB
-// stack. Raw inputs with a decimal reference of ten digits or more are not
+// kMaxMemberNesting. TinyXML recurses per level: a deep input is parsed on
+// a 256 MiB stack. Raw inputs with a decimal reference of ten digits or more are not
 // compared: TinyXML sums its value in the platform's unsigned long, the
 // reader in 32 bits as on the 32-bit target.
 #include <tinyxml.h>
@@ -218,15 +218,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool bTiny = false;
   int iTinyDepth = 0;
   std::string strTinyTree;
-  tavrink_fuzz::RunOnStack(256u << 20, [&] {
+  auto tiny = [&] {
     TiXmlDocument doc;
     bTiny = tavrink_test::TinyXmlParse(strBytes, &doc);
     if (bTiny) {
       iTinyDepth = tavrink_test::XmlDepth(doc);
       strTinyTree = tavrink_test::XmlTree(doc);
     }
-    doc.Clear();  // recursive: on this stack
-  });
+    doc.Clear();  // recursive as well
+  };
+  // No deeper than the input has '<'s: a few hundred levels fit the main
+  // thread's stack; past that, a thread of its own (which costs a
+  // thousandfold).
+  size_t nOpen = 0;
+  for (char c : strBytes) nOpen += c == '<';
+  if (nOpen < 1000) {
+    tiny();
+  } else {
+    tavrink_fuzz::RunOnStack(256u << 20, tiny);
+  }
 
   CMemberXmlDocument doc;
   const bool bOurs = doc.Parse(strBytes.data(), strBytes.size());

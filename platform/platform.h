@@ -82,6 +82,14 @@ std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen, bool* pInvalid);
 void* PlatformAllocLarge(size_t nBytes);
 void PlatformFreeLarge(void* pBlock, size_t nBytes);
 
+// ---- Threads ------------------------------------------------------------
+
+// Runs pFn(pArg) on a thread of its own whose stack holds nStackBytes and
+// waits for it to end; false when no such thread could be started. Used by
+// tests and fuzz targets (a host thread's stack, a deliberately small one),
+// not by the module, which starts no thread.
+bool PlatformRunWithStack(size_t nStackBytes, void (*pFn)(void*), void* pArg);
+
 // ---- Modules ------------------------------------------------------------
 
 // Loads a shared module by path (dlopen / LoadLibrary); null on failure.
