@@ -1,14 +1,15 @@
 // Loading the member file against the parser's own cost: generates member
 // files of 1,000, 10,000 and 100,000 members, then measures in this one
 // run, on the same warm files,
-//   - the floor: TinyXML's bare LoadFile of the file and the same element
-//     walk over the member texts, without records,
-//   - the feed's PrepareXyhgLend (records, identifier order, two UTF-8 to
-//     GBK conversions per member),
-// and prints for each size the two median times side by side with their
-// ratio (goal: at most 1.2), and the heap peak of each against the file
-// size (heap bytes live at the peak, counted by a replaced operator new;
-// TinyXML and the feed allocate through it).
+//   - the floor: the module's XML reader's bare LoadFile of the file and the
+//     same element walk over the member texts, without records,
+//   - the feed's PrepareXyhgLend (the reader, records, identifier order, two
+//     UTF-8 to GBK conversions per member),
+//   - for information, TinyXML's bare LoadFile and the same walk,
+// and prints for each size the median times side by side with their ratios
+// to the floor (goal for the feed: at most 1.2), and the heap peak of each
+// against the file size (heap bytes live at the peak, counted by a replaced
+// operator new; the reader, TinyXML and the feed allocate through it).
 //
 // Usage: tavrink_member_load_bench [--members N] [--pairs P] [--dir D]
 //                                  [--summary FILE] [Google Benchmark flags]
@@ -29,6 +30,7 @@
 
 #include "bench/bench_support.h"
 #include "member_feed/deal_xyhg.h"
+#include "member_feed/member_xml.h"
 #include "plugin/host_api.h"
 
 namespace {
@@ -38,6 +40,27 @@ using namespace tavrink_bench;
 // The floor: the parse and the element walk the feed makes, touching every
 // text it reads, and nothing else.
 size_t BareLoadAndWalk(const std::string& path) {
+  CMemberXmlDocument doc;
+  if (!doc.LoadFile(path.c_str())) {
+    fprintf(stderr, "bare load of %s failed\n", path.c_str());
+    exit(1);
+  }
+  size_t nBytes = 0;
+  const CMemberXmlElement* pRoot = doc.RootElement();
+  for (const CMemberXmlElement* pMember =
+           pRoot ? pRoot->FirstChildElement("Member") : nullptr;
+       pMember != nullptr; pMember = pMember->NextSiblingElement()) {
+    for (const char* pName : {"MemberID", "MemberShortName", "MemberName"}) {
+      const CMemberXmlElement* pChild = pMember->FirstChildElement(pName);
+      const char* pText = pChild ? pChild->GetText() : nullptr;
+      if (pText) nBytes += strlen(pText);
+    }
+  }
+  return nBytes;
+}
+
+// The same with TinyXML, the parser the module used before its own reader.
+size_t TinyLoadAndWalk(const std::string& path) {
   TiXmlDocument doc(path.c_str());
   FILE* f = fopen(path.c_str(), "rb");
   if (f == nullptr || !doc.LoadFile(f, TIXML_ENCODING_UTF8)) {
@@ -61,6 +84,10 @@ size_t BareLoadAndWalk(const std::string& path) {
 
 void BM_BareLoadAndWalk(benchmark::State& state, const std::string& path) {
   for (auto _ : state) benchmark::DoNotOptimize(BareLoadAndWalk(path));
+}
+
+void BM_TinyLoadAndWalk(benchmark::State& state, const std::string& path) {
+  for (auto _ : state) benchmark::DoNotOptimize(TinyLoadAndWalk(path));
 }
 
 void BM_PrepareXyhgLend(benchmark::State& state, const std::string& path) {
@@ -108,9 +135,11 @@ struct MemberSize {
   std::string strPath;
   size_t nFile;
   size_t nBarePeak;
+  size_t nTinyPeak;
   size_t nFeedPeak;
   size_t nRecords;
   std::string strBare;  // the benchmarks' names
+  std::string strTiny;
   std::string strFeed;
 };
 
@@ -120,6 +149,10 @@ void MeasureHeap(MemberSize* pSize) {
   ResetHeapPeak();
   benchmark::DoNotOptimize(BareLoadAndWalk(pSize->strPath));
   pSize->nBarePeak = HeapPeak() - nBase;
+  nBase = HeapLive();
+  ResetHeapPeak();
+  benchmark::DoNotOptimize(TinyLoadAndWalk(pSize->strPath));
+  pSize->nTinyPeak = HeapPeak() - nBase;
 
   PathConfig config(pSize->strPath);
   CDealXyhg* pFeed = new CDealXyhg(&config);
@@ -143,20 +176,27 @@ enum { kGroupTime = 0, kGroupHeapFile = 1, kGroupHeapFloor = 2 };
 void Report(const MemberSize& size, const CollectingReporter& reporter,
             CSummary* pSummary) {
   const double msBare = reporter.MedianMs(size.strBare);
+  const double msTiny = reporter.MedianMs(size.strTiny);
   const double msFeed = reporter.MedianMs(size.strFeed);
   const double mib = 1024.0 * 1024.0;
   printf("\nmember file: %d members, %.1f MiB\n", size.nMembers,
          size.nFile / mib);
   printf("%-34s %10s %10s\n", "", "time ms", "ratio");
-  printf("%-34s %10.1f %10s\n", "TinyXML LoadFile + walk (floor)", msBare,
+  printf("%-34s %10.1f %10s\n", "reader LoadFile + walk (floor)", msBare,
          "1.00");
-  if (msBare > 0)
+  if (msBare > 0) {
     printf("%-34s %10.1f %10.2f   (goal <= 1.20)\n", "PrepareXyhgLend", msFeed,
            msFeed / msBare);
+    printf("%-34s %10.1f %10.2f\n", "TinyXML LoadFile + walk", msTiny,
+           msTiny / msBare);
+  }
   printf("\n%-34s %10s %10s\n", "", "heap MiB", "x file");
-  printf("%-34s %10.1f %10.2f\n", "peak, TinyXML LoadFile + walk",
+  printf("%-34s %10.1f %10.2f\n", "peak, reader LoadFile + walk",
          size.nBarePeak / mib,
          static_cast<double>(size.nBarePeak) / size.nFile);
+  printf("%-34s %10.1f %10.2f\n", "peak, TinyXML LoadFile + walk",
+         size.nTinyPeak / mib,
+         static_cast<double>(size.nTinyPeak) / size.nFile);
   printf("%-34s %10.1f %10.2f\n", "peak, PrepareXyhgLend", size.nFeedPeak / mib,
          static_cast<double>(size.nFeedPeak) / size.nFile);
   printf("%-34s %10.1f %10.2f\n", "records kept after the load",
@@ -164,21 +204,30 @@ void Report(const MemberSize& size, const CollectingReporter& reporter,
 
   const std::string strSize = Thousands(size.nMembers) + " members";
   // The goal is set for a day's full member list (100,000 members); on
-  // smaller files the feed's fixed costs (its own read, the nesting scan)
-  // weigh more and the ratio is shown for the growth only.
-  if (msBare > 0)
+  // smaller files the feed's fixed costs weigh more and the ratio is shown
+  // for the growth only. TinyXML's row is for information.
+  if (msBare > 0) {
     pSummary->Add(kGroupTime, "member load", strSize,
                   "PrepareXyhgLend " + Fixed(msFeed, 2) + " ms",
-                  "TinyXML LoadFile + walk " + Fixed(msBare, 2) + " ms",
+                  "reader LoadFile + walk " + Fixed(msBare, 2) + " ms",
                   msFeed / msBare, size.nMembers >= 100000 ? 1.2 : 0);
+    pSummary->Add(kGroupTime, "member parse", strSize,
+                  "TinyXML LoadFile + walk " + Fixed(msTiny, 2) + " ms",
+                  "reader LoadFile + walk " + Fixed(msBare, 2) + " ms",
+                  msTiny / msBare, 0);
+  }
   pSummary->Add(kGroupHeapFile, "member load", strSize,
                 "peak heap " + Size(static_cast<double>(size.nFeedPeak)),
                 "file " + Size(static_cast<double>(size.nFile)),
                 static_cast<double>(size.nFeedPeak) / size.nFile, 0);
   pSummary->Add(kGroupHeapFloor, "member load", strSize,
                 "peak heap " + Size(static_cast<double>(size.nFeedPeak)),
-                "TinyXML's peak " + Size(static_cast<double>(size.nBarePeak)),
+                "reader's peak " + Size(static_cast<double>(size.nBarePeak)),
                 static_cast<double>(size.nFeedPeak) / size.nBarePeak, 0);
+  pSummary->Add(kGroupHeapFloor, "member parse", strSize,
+                "TinyXML's peak " + Size(static_cast<double>(size.nTinyPeak)),
+                "reader's peak " + Size(static_cast<double>(size.nBarePeak)),
+                static_cast<double>(size.nTinyPeak) / size.nBarePeak, 0);
 }
 
 }  // namespace
@@ -213,6 +262,7 @@ int main(int argc, char** argv) {
                    std::to_string(nMembers) + ".xml";
     size.nFile = WriteMemberFile(size.strPath, nMembers);
     size.strBare = "BareLoadAndWalk/" + std::to_string(nMembers);
+    size.strTiny = "TinyLoadAndWalk/" + std::to_string(nMembers);
     size.strFeed = "PrepareXyhgLend/" + std::to_string(nMembers);
     MeasureHeap(&size);
     vecSizes.push_back(size);
@@ -227,6 +277,10 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
       benchmark::RegisterBenchmark(size.strFeed.c_str(), BM_PrepareXyhgLend,
+                                   size.strPath)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+      benchmark::RegisterBenchmark(size.strTiny.c_str(), BM_TinyLoadAndWalk,
                                    size.strPath)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
