@@ -36,7 +36,7 @@ function(tavrink_pe_test name target)
 endfunction()
 
 # The module: exactly its ten exports; imports only the two libraries'
-# contract names and system DLLs (runtime and TinyXML linked in).
+# contract names and system DLLs (the runtime linked in).
 tavrink_pe_test(tavrink tavrink -DEXPORTS=${TAVRINK_EXPORTS}
                 -DPROJECT_IMPORTS=${TAVRINK_PROJECT_IMPORTS})
 # The stand-ins export the contract's names undecorated, as the real
