@@ -8,8 +8,8 @@
 // Both parsers must accept or refuse alike and give the same elements and
 // texts, except that the reader refuses what nests deeper than
 // kMaxMemberNesting. TinyXML recurses per level: a deep input is parsed on
-// a 256 MiB stack. Raw inputs with a decimal reference of ten digits or more are not
-// compared: TinyXML sums its value in the platform's unsigned long, the
+// a 256 MiB stack. Raw inputs with a decimal reference of ten digits or more
+// are not compared: TinyXML sums its value in the platform's unsigned long, the
 // reader in 32 bits as on the 32-bit target.
 #include <tinyxml.h>
 
@@ -40,17 +40,27 @@ class CBytes {
 };
 
 const char* const kSpace[] = {" ", "  ", "\t", "\n", "\r\n", "\r", " \n\t "};
-const char* const kWords[] = {
-    "1", "A1", "Bank", "x y", "\xE4\xB8\xAD\xE5\x9B\xBD",  // 中国
-    "\xE9\x93\xB6\xE8\xA1\x8C",                          // 银行
-    "\xF0\x9F\x98\x80", "\xC3\xA9", "-", "0123456789", "a;b", "#x", "]]"};
+const char* const kWords[] = {"1",
+                              "A1",
+                              "Bank",
+                              "x y",
+                              "\xE4\xB8\xAD\xE5\x9B\xBD",  // 中国
+                              "\xE9\x93\xB6\xE8\xA1\x8C",  // 银行
+                              "\xF0\x9F\x98\x80",
+                              "\xC3\xA9",
+                              "-",
+                              "0123456789",
+                              "a;b",
+                              "#x",
+                              "]]"};
 const char* const kReferences[] = {
-    "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#32;", "&#9;", "&#x20;",
-    "&#x4E2D;", "&#20013;", "&#x1F600;", "&#65;", "&#x41;", "&#0;", "&#x;",
+    "&amp;",        "&lt;",         "&gt;",       "&quot;",    "&apos;",
+    "&#32;",        "&#9;",         "&#x20;",     "&#x4E2D;",  "&#20013;",
+    "&#x1F600;",    "&#65;",        "&#x41;",     "&#0;",      "&#x;",
     "&#123456789;", "&#xFFFFFFFF;", "&#x10FFFF;", "&#2097152;"};
-const char* const kNames[] = {"Member", "MemberID", "MemberShortName",
-                              "MemberName", "Info", "Other", "a", "_b.c-d:e",
-                              "\xE4\xB8\xAD"};
+const char* const kNames[] = {"Member",     "MemberID", "MemberShortName",
+                              "MemberName", "Info",     "Other",
+                              "a",          "_b.c-d:e", "\xE4\xB8\xAD"};
 const char* const kMemberChildren[] = {"MemberID", "MemberShortName",
                                        "MemberName"};
 
@@ -244,8 +254,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (bOurs != bExpected) {
     fprintf(stderr, "TinyXML %s (depth %d), the reader %s (%s, %d:%d)\n",
             bTiny ? "accepts" : "refuses", iTinyDepth,
-            bOurs ? "accepts" : "refuses", doc.ErrorText() ? doc.ErrorText() : "",
-            doc.ErrorLine(), doc.ErrorColumn());
+            bOurs ? "accepts" : "refuses",
+            doc.ErrorText() ? doc.ErrorText() : "", doc.ErrorLine(),
+            doc.ErrorColumn());
     abort();
   }
   if (bOurs && tavrink_test::XmlTree(doc) != strTinyTree) {

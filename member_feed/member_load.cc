@@ -107,8 +107,7 @@ int CDealXyhg::ReadMembers(const CMemberXmlElement* pRoot) {
   try {
     // Elements of the root before the first "Member" are not members; from
     // it on, every element is one, whatever its name.
-    for (const CMemberXmlElement* pMember =
-             pRoot->FirstChildElement("Member");
+    for (const CMemberXmlElement* pMember = pRoot->FirstChildElement("Member");
          pMember != nullptr; pMember = pMember->NextSiblingElement()) {
       const char* pId = ChildText(pMember, "MemberID");
       if (pId == nullptr) continue;

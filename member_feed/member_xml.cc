@@ -38,9 +38,8 @@ inline const unsigned char* U(const char* p) {
 inline const char* SkipSpace(const char* p) {
   for (;;) {
     const unsigned char* u = U(p);
-    if (u[0] == 0xEF &&
-        ((u[1] == 0xBB && u[2] == 0xBF) ||
-         (u[1] == 0xBF && (u[2] == 0xBE || u[2] == 0xBF)))) {
+    if (u[0] == 0xEF && ((u[1] == 0xBB && u[2] == 0xBF) ||
+                         (u[1] == 0xBF && (u[2] == 0xBE || u[2] == 0xBF)))) {
       p += 3;
     } else if (IsSpace(u[0])) {
       ++p;

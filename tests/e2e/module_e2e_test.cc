@@ -24,11 +24,12 @@ typedef int(TAVRINK_CALL* PFN_INT4)(int, int, int, int);
 typedef int(TAVRINK_CALL* PFN_INT1)(int);
 typedef int(TAVRINK_CALL* PFN_INT0)(void);
 typedef int(TAVRINK_CALL* PFN_PROPERTY)(char*, char*, char*, char*, char*,
-                                         char*, char*);
+                                        char*, char*);
 
 const char* const kExports[] = {
-    "InitHQScan", "ReleaseHQScan",  "StartScan", "StopScan", "CallbackRegister",
-    "DemandStock", "RealCall",      "TimeCall",  "GetNewProperty", "SpecialDeal"};
+    "InitHQScan",       "ReleaseHQScan", "StartScan", "StopScan",
+    "CallbackRegister", "DemandStock",   "RealCall",  "TimeCall",
+    "GetNewProperty",   "SpecialDeal"};
 
 // The module as the host sees it: ten entry points and nothing else.
 class LoadedModule : public ::testing::Test {
@@ -70,8 +71,9 @@ class LoadedModule : public ::testing::Test {
         "</Member>\n</Members>\n");
     tavrink_test::WriteFile(dir + "/bondinvestorinfo.tsv",
                             "I1\tA1\tInvestor one\t01\r\nI2\tA2\tTwo\t02\r\n");
-    tavrink_test::WriteFile(dir + "/bondtraderinfo.tsv",
-                            "T1\tTrader one\tA1\nT2\tTrader two\tA2\nT3\tT\tA3\n");
+    tavrink_test::WriteFile(
+        dir + "/bondtraderinfo.tsv",
+        "T1\tTrader one\tA1\nT2\tTrader two\tA2\nT3\tT\tA3\n");
   }
 
   // Function numbers of the messages sent so far, in order.
@@ -259,10 +261,10 @@ TEST_F(LoadedModule, LongNamesAreCutAtAWholeCharacter) {
   };
   const std::string kYin = "\xE9\x93\xB6";  // 银, in the file's UTF-8
   tavrink_test::WriteFile(
-      dir + "/m.xml",
-      "<L><Member><MemberID>1</MemberID><MemberName>" + Times(kYin, 43) +
-          "</MemberName><MemberShortName>" + Times("&#32;", 120) +
-          Times(kYin, 3) + "</MemberShortName></Member></L>");
+      dir + "/m.xml", "<L><Member><MemberID>1</MemberID><MemberName>" +
+                          Times(kYin, 43) + "</MemberName><MemberShortName>" +
+                          Times("&#32;", 120) + Times(kYin, 3) +
+                          "</MemberShortName></Member></L>");
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   ASSERT_EQ(1, Time(0));
   ASSERT_EQ(1u, Recorder::Sent().size());

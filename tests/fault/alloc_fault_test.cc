@@ -192,13 +192,14 @@ TEST_F(AllocFaultTest, MemberRecordThatCannotBeAllocatedKeepsTheEarlierOnes) {
 // is where it was before the feed came: nothing of the parse is left.
 // Leak checking (the debug preset) has no suppressions.
 TEST_F(AllocFaultTest, EveryAllocationFailureOfAMemberLoadFreesTheParse) {
-  Configure("bondmbrinfo", "m.xml",
-            "<?xml version=\"1.0\"?>\n<!-- members -->\n<MemberList a='1'>\n"
-            "  <Member><MemberID>2</MemberID><MemberName>Two &amp; co"
-            "</MemberName></Member>\n"
-            "  <Member x='y'><MemberID>1</MemberID><MemberShortName><![CDATA[One]]>"
-            "</MemberShortName><Other><Deep>d</Deep></Other></Member>\n"
-            "  <Info><MemberID>3</MemberID></Info>\n</MemberList>\n");
+  Configure(
+      "bondmbrinfo", "m.xml",
+      "<?xml version=\"1.0\"?>\n<!-- members -->\n<MemberList a='1'>\n"
+      "  <Member><MemberID>2</MemberID><MemberName>Two &amp; co"
+      "</MemberName></Member>\n"
+      "  <Member x='y'><MemberID>1</MemberID><MemberShortName><![CDATA[One]]>"
+      "</MemberShortName><Other><Deep>d</Deep></Other></Member>\n"
+      "  <Info><MemberID>3</MemberID></Info>\n</MemberList>\n");
   const Line kNotLoaded = {2, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"};
   const Line kNoRecord = {
       2, "[CDealXyhg::PrepareXyhgLend] 创建交易商结构体指针失败!"};

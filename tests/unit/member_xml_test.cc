@@ -126,10 +126,10 @@ TEST(MemberXml, NestingIsBoundExactly) {
   };
   const int n = kMaxMemberNesting;
   const Case kCases[] = {
-      {"the bound", "<R>" + Repeat("<a>", n - 1) + Repeat("</a>", n - 1) +
-                        "</R>", true, n},
-      {"one more", "<R>" + Repeat("<a>", n) + Repeat("</a>", n) + "</R>",
-       false, 0},
+      {"the bound",
+       "<R>" + Repeat("<a>", n - 1) + Repeat("</a>", n - 1) + "</R>", true, n},
+      {"one more", "<R>" + Repeat("<a>", n) + Repeat("</a>", n) + "</R>", false,
+       0},
       {"an empty element one level deeper",
        "<R>" + Repeat("<a>", n - 1) + "<b/>" + Repeat("</a>", n - 1) + "</R>",
        false, 0},
@@ -181,8 +181,7 @@ TEST(MemberXml, PlacesOfElementsAndErrors) {
       {"  \n ", "the file holds no markup", 0, 0},
       {"\n  junk", "markup expected", 2, 3},
       {"<R>\n  <a>\n</R>", "end tag does not match its start tag", 3, 1},
-      {"<R>\n\xE4\xB8\xAD<a b='1' b='2'/></R>", "attribute given twice", 2,
-       11},
+      {"<R>\n\xE4\xB8\xAD<a b='1' b='2'/></R>", "attribute given twice", 2, 11},
       {"<R>\n <a x=\"1/></R>", "attribute not well-formed", 2, 5},
       {"<R>&#x41 </R>", "reference not well-formed", 1, 4},
       {"<R><a/ ></R>", "'>' expected after '/'", 1, 7},
@@ -230,7 +229,8 @@ TEST(MemberXml, HostileFilesAreHarmless) {
     SCOPED_TRACE(text);
     CMemberXmlDocument doc;
     TiXmlDocument expected;
-    EXPECT_EQ(TinyXmlParse(text, &expected), doc.Parse(text.data(), text.size()));
+    EXPECT_EQ(TinyXmlParse(text, &expected),
+              doc.Parse(text.data(), text.size()));
   }
 }
 
