@@ -312,9 +312,8 @@ bool CMemberXmlDocument::CParser::Run() {
     p = SkipSpace(p);
   }
   if (!m_stack[0].bHasChild) {
-    return p == m_pBegin || *p == 0
-               ? m_pDoc->Fail("the file holds no markup", 0, 0)
-               : Fail("markup expected", p);
+    return *p == 0 ? m_pDoc->Fail("the file holds no markup", 0, 0)
+                   : Fail("markup expected", p);
   }
   return true;
 }
