@@ -7,10 +7,10 @@
 #include <new>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "host_link/log_channel.h"
 #include "member_feed/deal_xyhg.h"
+#include "member_feed/member_key_order.h"
 #include "member_feed/member_xml.h"
 #include "platform/platform.h"
 
@@ -57,12 +57,6 @@ void CopyUtf8Prefix(const char* p, size_t nMax, char* pDst) {
   if (nSeq > nMax - iLead) pDst[iLead] = 0;
 }
 
-// A member read from the file, waiting for its place in the map.
-struct PendingMember {
-  std::string strKey;
-  BondMemberInfo* pInfo;
-};
-
 }  // namespace
 
 int CDealXyhg::PrepareXyhgLend() {
@@ -108,18 +102,29 @@ int CDealXyhg::PrepareXyhgLend() {
 }
 
 int CDealXyhg::ReadMembers(const CMemberXmlElement* pRoot) {
+  // Elements of the root before the first "Member" are not members; from
+  // it on, every element is one, whatever its name.
+  const CMemberXmlElement* pFirst = pRoot->FirstChildElement("Member");
+  size_t nElements = 0;
+  for (const CMemberXmlElement* p = pFirst; p != nullptr;
+       p = p->NextSiblingElement())
+    ++nElements;
+  if (nElements == 0) return 0;
+
   // The records are read in document order and go into the map in key
   // order afterwards: one sorted pass of appends instead of a search of the
-  // whole map per member. Sorting is stable, so of the elements sharing an
-  // identifier the first still wins.
-  std::vector<PendingMember> vecRead;
+  // whole map per member. The sort is stable, so of the elements sharing an
+  // identifier the first still wins. Room for every element is taken before
+  // the first record, so that a failure of it loses no record.
+  std::unique_ptr<MemberKeyEntry[]> pEntries(new (std::nothrow)
+                                                 MemberKeyEntry[2 * nElements]);
+  if (!pEntries) return -1;
+  size_t nRead = 0;
   int iRet = 0;
   BondMemberInfo* pInfo = nullptr;
   try {
-    // Elements of the root before the first "Member" are not members; from
-    // it on, every element is one, whatever its name.
-    for (const CMemberXmlElement* pMember = pRoot->FirstChildElement("Member");
-         pMember != nullptr; pMember = pMember->NextSiblingElement()) {
+    for (const CMemberXmlElement* pMember = pFirst; pMember != nullptr;
+         pMember = pMember->NextSiblingElement()) {
       const char* pId = ChildText(pMember, "MemberID");
       if (pId == nullptr) continue;
       char szRead[XYHG_TEXT_BUFFER];
@@ -135,7 +140,11 @@ int CDealXyhg::ReadMembers(const CMemberXmlElement* pRoot) {
       const size_t nNo = sizeof(pInfo->szAgencyNo) - 1;
       memcpy(pInfo->szAgencyNo, szId, nId < nNo ? nId : nNo);
       ReadNames(pMember, pInfo);
-      vecRead.push_back(PendingMember{std::string(szId, nId), pInfo});
+      // The identifier as it stands in the document, which outlives the
+      // entries: the text from its first byte that is not a space.
+      const char* pKey = pId + strspn(pId, " ");
+      pEntries[nRead++] =
+          MakeMemberKeyEntry(pKey, static_cast<uint32_t>(nId), pInfo);
       pInfo = nullptr;
     }
   } catch (const std::bad_alloc&) {
@@ -143,20 +152,21 @@ int CDealXyhg::ReadMembers(const CMemberXmlElement* pRoot) {
     iRet = -1;  // the records made so far are kept
   }
 
-  std::stable_sort(vecRead.begin(), vecRead.end(),
-                   [](const PendingMember& a, const PendingMember& b) {
-                     return MemberKeyLess()(a.strKey, b.strKey);
-                   });
+  const MemberKeyEntry* pSorted =
+      SortMemberKeys(pEntries.get(), pEntries.get() + nElements, nRead);
   size_t i = 0;
   try {
-    for (; i < vecRead.size(); ++i) {
-      PendingMember& read = vecRead[i];
-      const MemberMap::iterator it = m_mapMember.emplace_hint(
-          m_mapMember.end(), std::move(read.strKey), read.pInfo);
-      if (it->second != read.pInfo) delete read.pInfo;  // a later duplicate
+    for (; i < nRead; ++i) {
+      const MemberKeyEntry& entry = pSorted[i];
+      if (i > 0 && SameMemberKey(entry, pSorted[i - 1])) {
+        delete entry.pInfo;  // a later element of the same identifier
+        continue;
+      }
+      m_mapMember.emplace_hint(m_mapMember.end(), MemberKeyOf(entry),
+                               entry.pInfo);
     }
   } catch (const std::bad_alloc&) {
-    for (; i < vecRead.size(); ++i) delete vecRead[i].pInfo;
+    for (; i < nRead; ++i) delete pSorted[i].pInfo;
     iRet = -1;
   }
   return iRet;
