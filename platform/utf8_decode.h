@@ -25,4 +25,26 @@
 // the terminator included to get the same split.
 size_t DecodeUtf8(const unsigned char* p, size_t n, uint32_t* pCodePoint);
 
+// The same, for n > 0, decoded inline for what names are mostly made of: an
+// ASCII byte, and a well-formed three-byte sequence whose lead is E1..EC or
+// EE..EF (U+1000..U+CFFF and U+E000..U+FFFF, the CJK blocks among them),
+// which takes no check of its second byte's range. Everything else is
+// DecodeUtf8's.
+inline size_t DecodeUtf8Quick(const unsigned char* p, size_t n,
+                              uint32_t* pCodePoint) {
+  const unsigned char b0 = p[0];
+  if (b0 < 0x80) {
+    *pCodePoint = b0;
+    return 1;
+  }
+  if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && n >= 3 &&
+      (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+    *pCodePoint = static_cast<uint32_t>(b0 & 0x0F) << 12 |
+                  static_cast<uint32_t>(p[1] & 0x3F) << 6 |
+                  static_cast<uint32_t>(p[2] & 0x3F);
+    return 3;
+  }
+  return DecodeUtf8(p, n, pCodePoint);
+}
+
 #endif  // TAVRINK_PLATFORM_UTF8_DECODE_H_

@@ -89,11 +89,9 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
   size_t i = 0;
   const uint16_t* pGbk = GbkCodeTable();
   while (i < n) {
-    uint32_t cp = p[i];
-    if (cp < 0x80)
-      ++i;
-    else  // the terminator counts as a byte left, as for the Windows converter
-      i += DecodeUtf8(p + i, n + 1 - i, &cp);
+    // The terminator counts as a byte left, as for the Windows converter.
+    uint32_t cp;
+    i += DecodeUtf8Quick(p + i, n + 1 - i, &cp);
     // A character above U+FFFF is two UTF-16 units, and the code page has a
     // '?' for each of them. Bad sequences (U+FFFD) and characters GBK lacks
     // become '?', the Windows converter's default character.
