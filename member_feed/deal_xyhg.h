@@ -93,8 +93,9 @@ class CDealXyhg {
   // Reads the member elements of a loaded document's root; -1 only when a
   // record cannot be allocated.
   int ReadMembers(const CMemberXmlElement* pRoot);
-  // Fills a new record's names from a member element's children.
-  void ReadNames(const CMemberXmlElement* pMember, BondMemberInfo* pInfo);
+  // Fills a new record's name field of nField bytes from the UTF-8 text
+  // pText of a member element's child; nothing when pText is null.
+  void ReadName(const char* pText, char* pField, size_t nField);
 
   typedef std::map<std::string, BondMemberInfo*, MemberKeyLess> MemberMap;
 

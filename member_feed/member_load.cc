@@ -16,20 +16,53 @@
 
 namespace {
 
-// The text of pParent's first child element named pName, or null when there
-// is no such child or its content does not begin with text.
-const char* ChildText(const CMemberXmlElement* pParent, const char* pName) {
-  const CMemberXmlElement* pChild = pParent->FirstChildElement(pName);
-  return pChild != nullptr ? pChild->GetText() : nullptr;
+// The texts of a member element's first children named "MemberID",
+// "MemberShortName" and "MemberName", each null when there is no such child
+// or its content does not begin with text; found in one pass over the
+// children.
+struct MemberTexts {
+  const char* pId = nullptr;
+  const char* pShortName = nullptr;
+  const char* pName = nullptr;
+};
+
+MemberTexts ReadMemberTexts(const CMemberXmlElement* pMember) {
+  static const char kId[] = "MemberID";
+  static const char kShortName[] = "MemberShortName";
+  static const char kName[] = "MemberName";
+  MemberTexts texts;
+  bool bId = false, bShortName = false, bName = false;  // first one seen
+  for (const CMemberXmlElement* pChild = pMember->FirstChildElement();
+       pChild != nullptr && !(bId && bShortName && bName);
+       pChild = pChild->NextSiblingElement()) {
+    const char* pTag = pChild->Name();
+    const size_t nTag = pChild->NameLength();
+    if (!bId && nTag == sizeof(kId) - 1 && memcmp(pTag, kId, nTag) == 0) {
+      bId = true;
+      texts.pId = pChild->GetText();
+    } else if (!bShortName && nTag == sizeof(kShortName) - 1 &&
+               memcmp(pTag, kShortName, nTag) == 0) {
+      bShortName = true;
+      texts.pShortName = pChild->GetText();
+    } else if (!bName && nTag == sizeof(kName) - 1 &&
+               memcmp(pTag, kName, nTag) == 0) {
+      bName = true;
+      texts.pName = pChild->GetText();
+    }
+  }
+  return texts;
 }
 
 // Copies at most nMax bytes of the text p into pDst, zero-terminated (pDst
-// holds nMax + 1 bytes).
-void CopyPrefix(const char* p, size_t nMax, char* pDst) {
-  size_t n = 0;
-  while (n < nMax && p[n] != 0) ++n;
+// holds nMax + 1 bytes); the bytes copied.
+size_t CopyPrefix(const char* p, size_t nMax, char* pDst) {
+  const void* pEnd = memchr(p, 0, nMax);
+  const size_t n = pEnd != nullptr
+                       ? static_cast<size_t>(static_cast<const char*>(pEnd) - p)
+                       : nMax;
   memcpy(pDst, p, n);
   pDst[n] = 0;
+  return n;
 }
 
 const char kLoadFailed[] = "[CDealXyhg::PrepareXyhgLend] 加载文件失败!";
@@ -39,9 +72,8 @@ const char kNoRoot[] = "[CDealXyhg::PrepareXyhgLend] 根元素为空!";
 // would split: such a piece would reach the converter as a bad sequence and
 // go out as '?'. Bytes that are no UTF-8 are cut where they fall.
 void CopyUtf8Prefix(const char* p, size_t nMax, char* pDst) {
-  CopyPrefix(p, nMax, pDst);
   const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
-  if (strlen(pDst) < nMax || (u[nMax] & 0xC0) != 0x80) return;
+  if (CopyPrefix(p, nMax, pDst) < nMax || (u[nMax] & 0xC0) != 0x80) return;
   // The cut falls behind a continuation byte: find its sequence's first
   // byte, at most three bytes back.
   size_t iLead = nMax;
@@ -125,7 +157,8 @@ int CDealXyhg::ReadMembers(const CMemberXmlElement* pRoot) {
   try {
     for (const CMemberXmlElement* pMember = pFirst; pMember != nullptr;
          pMember = pMember->NextSiblingElement()) {
-      const char* pId = ChildText(pMember, "MemberID");
+      const MemberTexts texts = ReadMemberTexts(pMember);
+      const char* pId = texts.pId;
       if (pId == nullptr) continue;
       char szRead[XYHG_TEXT_BUFFER];
       CopyPrefix(pId, XYHG_ID_READ, szRead);
@@ -139,7 +172,9 @@ int CDealXyhg::ReadMembers(const CMemberXmlElement* pRoot) {
       const size_t nId = strlen(szId);
       const size_t nNo = sizeof(pInfo->szAgencyNo) - 1;
       memcpy(pInfo->szAgencyNo, szId, nId < nNo ? nId : nNo);
-      ReadNames(pMember, pInfo);
+      ReadName(texts.pShortName, pInfo->szShortName,
+               sizeof(pInfo->szShortName));
+      ReadName(texts.pName, pInfo->szAgencyName, sizeof(pInfo->szAgencyName));
       // The identifier as it stands in the document, which outlives the
       // entries: the text from its first byte that is not a space.
       const char* pKey = pId + strspn(pId, " ");
@@ -172,23 +207,11 @@ int CDealXyhg::ReadMembers(const CMemberXmlElement* pRoot) {
   return iRet;
 }
 
-void CDealXyhg::ReadNames(const CMemberXmlElement* pMember,
-                          BondMemberInfo* pInfo) {
-  const struct {
-    const char* pElement;
-    char* pField;
-    size_t nField;
-  } names[] = {
-      {"MemberShortName", pInfo->szShortName, sizeof(pInfo->szShortName)},
-      {"MemberName", pInfo->szAgencyName, sizeof(pInfo->szAgencyName)},
-  };
-  for (const auto& name : names) {
-    const char* pText = ChildText(pMember, name.pElement);
-    if (pText == nullptr) continue;
-    char szUtf8[XYHG_TEXT_BUFFER];
-    CopyUtf8Prefix(pText, XYHG_TEXT_BUFFER - 1, szUtf8);
-    char szAnsi[XYHG_TEXT_BUFFER];
-    Utf8ToAnsi(szUtf8, szAnsi);  // leaves szAnsi empty when it fails
-    TrimToField(szAnsi, name.pField, name.nField);
-  }
+void CDealXyhg::ReadName(const char* pText, char* pField, size_t nField) {
+  if (pText == nullptr) return;
+  char szUtf8[XYHG_TEXT_BUFFER];
+  CopyUtf8Prefix(pText, XYHG_TEXT_BUFFER - 1, szUtf8);
+  char szAnsi[XYHG_TEXT_BUFFER];
+  Utf8ToAnsi(szUtf8, szAnsi);  // leaves szAnsi empty when it fails
+  TrimToField(szAnsi, pField, nField);
 }

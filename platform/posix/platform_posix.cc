@@ -88,6 +88,28 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
   size_t nOut = 0;
   size_t i = 0;
   const uint16_t* pGbk = GbkCodeTable();
+  if (n < nDstCapacity && n < nWideCapacity) {
+    // Every character takes at least as many bytes of pSrc as it gives
+    // bytes and UTF-16 units (a bad piece of k bytes gives one of each), so
+    // such a text fits both buffers: no check per character.
+    while (i < n) {
+      uint32_t cp;
+      i += DecodeUtf8Quick(p + i, n + 1 - i, &cp);
+      const uint16_t code = cp <= 0xFFFF ? pGbk[cp] : 0;
+      if (code >= 0x100) {
+        pDst[nOut] = static_cast<char>(code >> 8);
+        pDst[nOut + 1] = static_cast<char>(code & 0xFF);
+        nOut += 2;
+      } else if (code != 0) {
+        pDst[nOut++] = static_cast<char>(code);
+      } else {
+        pDst[nOut++] = '?';
+        if (cp > 0xFFFF) pDst[nOut++] = '?';
+      }
+    }
+    pDst[nOut] = 0;
+    return static_cast<int>(nOut);
+  }
   while (i < n) {
     // The terminator counts as a byte left, as for the Windows converter.
     uint32_t cp;
