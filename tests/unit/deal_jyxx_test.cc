@@ -24,8 +24,8 @@ using tavrink_test::WriteFile;
 
 typedef std::vector<std::string> Record;  // values in pack order
 
-const int kInvestorFn = 112237;
-const int kTraderFn = 112238;
+const int kInvestorFn = INVESTOR_FUNCTION_NO;
+const int kTraderFn = TRADER_FUNCTION_NO;
 
 std::string Fixture(const std::string& name) {
   return std::string(TAVRINK_FIXTURES) + "/roster/" + name;
