@@ -116,7 +116,7 @@ class HostExceptionTest : public FaultTest {
 
   // A set-up and n timer calls from the start of the day.
   static std::vector<Step> Day(int n) {
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     EXPECT_EQ(0, InitHQScan(0, 0, 0, &Throwing()));
     TakeLines();
     std::vector<Step> steps = Steps(n);
@@ -219,7 +219,7 @@ TEST_F(HostExceptionTest, SetUpThatMeetsAThrowFailsAndTheNextIsWhole) {
   for (const auto& c : cases) {
     for (const bool bStd : {true, false}) {
       SCOPED_TRACE(std::string(c.pName) + (bStd ? ", runtime_error" : ", int"));
-      g_iSendStage = 0;
+      g_iSendStage = STAGE_MODULE_LOADED;
       ASSERT_EQ(0, InitHQScan(0, 0, 0, &Throwing()));
       TakeLines();
       Arm(Throw{c.pSite, c.nNth, bStd});
@@ -249,7 +249,7 @@ TEST_F(HostExceptionTest, LogCallbackThatThrowsLosesNothingElse) {
     SCOPED_TRACE(bStd ? "runtime_error" : "int");
     g_throw.bStdException = bStd;
     CallbackRegister(CALLBACK_TYPE_LOG, reinterpret_cast<void*>(&ThrowingLog));
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     EXPECT_EQ(0, InitHQScan(0, 0, 0, &Throwing()));
     const std::vector<Line> setUp = TakeLines();
     EXPECT_EQ((std::vector<Line>{{2, "初始化开始!"}, {2, "初始化完成!"}}),

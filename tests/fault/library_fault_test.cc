@@ -108,7 +108,7 @@ TEST_F(LibraryFaultTest, MessagingObjectsMissingFromSetUpOnFailEveryRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.iFault);
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     KorvexSetFault(c.iFault);
     EXPECT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     KorvexSetFault(KORVEX_FAULT_NONE);
@@ -169,7 +169,7 @@ TEST_F(LibraryFaultTest, FailingRecordsThroughWholePassesAreTakenAndLogged) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     TakeLines();
     if (c.iFault != KORVEX_FAULT_NONE)
@@ -197,7 +197,7 @@ TEST_F(LibraryFaultTest, MissingCallbacksCrashNothing) {
   } cases[] = {{"no log callback", true}, {"no callback at all", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     CallbackRegister(CALLBACK_TYPE_LOG, nullptr);
     if (!c.bSend) CallbackRegister(CALLBACK_TYPE_SEND, nullptr);
     // A file that does not load, a member file of another trading day: a
