@@ -1,26 +1,19 @@
-// check against run on the same day: generates a day of 3,000 members,
-// 50,000 investors and 8,000 traders, then runs the built tavrink-host on
-// it in this one run, the two commands alternating,
+// check against run on the same day: a day of 3,000 members, 50,000
+// investors and 8,000 traders, and the built tavrink-host run on it side by
+// side in this one run:
 //   - run: one pass of the module, every record decoded and written as a
 //     JSON line,
 //   - check: the same pass, the host's own reading of the three files and
-//     the comparison record by record, the report as JSON lines,
-// and prints the two median times side by side with their ratio (goal: at
-// most 2). Both write to /dev/null; each run is a whole process, as an
-// operator starts it.
+//     the comparison record by record, the report as JSON lines.
+// Goal: check at most twice as long as run. Both write to /dev/null; each
+// run is a whole process, as an operator starts it.
 //
-// Usage: tavrink_check_bench [--pairs P] [--dir D] [--summary FILE]
-//                            [Google Benchmark flags]
-#include <benchmark/benchmark.h>
+// Usage: tavrink_check_bench [--dir D] [Google Benchmark flags]
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -31,15 +24,14 @@ namespace {
 using namespace tavrink_bench;
 
 const int kMembers = 3000, kInvestors = 50000, kTraders = 8000;
+const int kRuns = 5;
 
-// Runs the program with args, its output to /dev/null; ends the benchmark
-// program when it cannot run or exits with another code than iExpected.
-void RunHost(const std::vector<std::string>& vecArgs, int iExpected) {
-  std::vector<char*> vecArgv;
+// Runs the program with vecArgs, its output to /dev/null; true when it
+// exited with 0.
+bool RunHost(std::vector<std::string> vecArgs) {
   std::string strProgram = TAVRINK_HOST_PATH;
-  vecArgv.push_back(&strProgram[0]);
-  std::vector<std::string> vecCopy = vecArgs;
-  for (std::string& strArg : vecCopy) vecArgv.push_back(&strArg[0]);
+  std::vector<char*> vecArgv = {&strProgram[0]};
+  for (std::string& strArg : vecArgs) vecArgv.push_back(&strArg[0]);
   vecArgv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -50,119 +42,61 @@ void RunHost(const std::vector<std::string>& vecArgs, int iExpected) {
     _exit(127);
   }
   int iStatus = 0;
-  if (pid < 0 || waitpid(pid, &iStatus, 0) != pid || !WIFEXITED(iStatus) ||
-      WEXITSTATUS(iStatus) != iExpected) {
-    fprintf(stderr, "%s %s did not exit with %d\n", TAVRINK_HOST_PATH,
-            vecArgs[0].c_str(), iExpected);
-    exit(1);
-  }
+  return pid > 0 && waitpid(pid, &iStatus, 0) == pid && WIFEXITED(iStatus) &&
+         WEXITSTATUS(iStatus) == 0;
 }
 
-void BM_Command(benchmark::State& state, std::vector<std::string> vecArgs) {
-  for (auto _ : state) RunHost(vecArgs, 0);
+// The generated day, written once: the three files and an INI naming them.
+const std::string& DayConfig() {
+  static const std::string s_strConfig = [] {
+    const std::string strMembers = TempPath("check_members.xml");
+    const std::string strInvestors = TempPath("check_investors.tsv");
+    const std::string strTraders = TempPath("check_traders.tsv");
+    const std::string strConfig = TempPath("check.ini");
+    WriteMemberFile(strMembers, kMembers);
+    WriteInvestorFile(strInvestors, kInvestors, true);
+    WriteTraderFile(strTraders, kTraders);
+    FILE* pConfig = fopen(strConfig.c_str(), "wb");
+    if (pConfig == nullptr) Fail("cannot write " + strConfig);
+    fprintf(pConfig,
+            "[qarn]\nbondmbrinfo = %s\nbondinvestorinfo = %s\n"
+            "bondtradeinfo = %s\n[exchange_enable]\ntavrink.dll_2_enable = "
+            "1\n",
+            strMembers.c_str(), strInvestors.c_str(), strTraders.c_str());
+    fclose(pConfig);
+    return strConfig;
+  }();
+  return s_strConfig;
 }
 
-class CollectingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        m_mapMs[run.run_name.function_name].push_back(
-            run.GetAdjustedRealTime());
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double MedianMs(const std::string& name) const {
-    auto it = m_mapMs.find(name);
-    if (it == m_mapMs.end() || it->second.empty()) return 0.0;
-    return Median(it->second);
-  }
-
- private:
-  std::map<std::string, std::vector<double>> m_mapMs;
-};
+void BM_CheckTime(benchmark::State& state) {
+  const std::string& strConfig = DayConfig();
+  // The generated rosters name agencies that the members do not all send,
+  // and their names may not fit: findings do not fail the day here.
+  const Seconds s = TimeSideBySide(
+      state,
+      [&] {
+        return RunHost({"check", "--config", strConfig, "--format", "json",
+                        "--output", "/dev/null", "--fail-on", "never"});
+      },
+      [&] {
+        return RunHost({"run", "--config", strConfig, "--format", "json",
+                        "--output", "/dev/null"});
+      });
+  SetRow(state, "check", s.dMeasured * 1e3, "run", s.dAgainst * 1e3, kMs, 2.0);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int nPairs = 5;
-  std::string strDir = "/tmp";
-  std::string strSummary;
-  std::vector<char*> rest = {argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) {
-      nPairs = std::max(1, atoi(argv[++i]));
-    } else if (strcmp(argv[i], "--dir") == 0 && i + 1 < argc) {
-      strDir = argv[++i];
-    } else if (strcmp(argv[i], "--summary") == 0 && i + 1 < argc) {
-      strSummary = argv[++i];
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-
-  const std::string strBase = strDir + "/tavrink_check_bench_" +
-                              std::to_string(static_cast<long>(getpid()));
-  const std::string strMembers = strBase + "_members.xml";
-  const std::string strInvestors = strBase + "_investors.tsv";
-  const std::string strTraders = strBase + "_traders.tsv";
-  const std::string strConfig = strBase + ".ini";
-  const size_t nBytes = WriteMemberFile(strMembers, kMembers) +
-                        WriteInvestorFile(strInvestors, kInvestors, true) +
-                        WriteTraderFile(strTraders, kTraders);
-  FILE* pConfig = fopen(strConfig.c_str(), "wb");
-  if (pConfig == nullptr) {
-    fprintf(stderr, "cannot write %s\n", strConfig.c_str());
-    return 1;
-  }
-  fprintf(pConfig,
-          "[qarn]\nbondmbrinfo = %s\nbondinvestorinfo = %s\n"
-          "bondtradeinfo = %s\n[exchange_enable]\ntavrink.dll_2_enable = 1\n",
-          strMembers.c_str(), strInvestors.c_str(), strTraders.c_str());
-  fclose(pConfig);
-
-  // The generated rosters name agencies that the members do not all send,
-  // and their names may not fit: findings do not fail the day here.
-  const std::vector<std::string> vecRun = {"run",      "--config", strConfig,
-                                           "--format", "json",     "--output",
-                                           "/dev/null"};
-  const std::vector<std::string> vecCheck = {
-      "check",    "--config",  strConfig,   "--format", "json",
-      "--output", "/dev/null", "--fail-on", "never"};
-  // The two alternate, so that a drift of the machine strikes both alike.
-  for (int i = 0; i < nPairs; ++i) {
-    benchmark::RegisterBenchmark("run", BM_Command, vecRun)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("check", BM_Command, vecCheck)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
-  }
-  int nArgs = static_cast<int>(rest.size());
-  benchmark::Initialize(&nArgs, rest.data());
-  CollectingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  for (const std::string& strPath :
-       {strMembers, strInvestors, strTraders, strConfig})
-    remove(strPath.c_str());
-
-  const double msRun = reporter.MedianMs("run");
-  const double msCheck = reporter.MedianMs("check");
-  const std::string strSize = Thousands(kMembers) + " members, " +
-                              Thousands(kInvestors) + " investors, " +
-                              Thousands(kTraders) + " traders (" +
-                              Size(static_cast<double>(nBytes)) + ")";
-  printf("\na day of %s\n", strSize.c_str());
-  printf("%-10s %10s %10s\n", "", "time ms", "ratio");
-  printf("%-10s %10.1f %10s\n", "run", msRun, "1.00");
-  if (msRun > 0)
-    printf("%-10s %10.1f %10.2f   (goal <= 2.00)\n", "check", msCheck,
-           msCheck / msRun);
-  CSummary summary(strSummary);
-  if (msRun > 0)
-    summary.Add(0, "check", strSize, "check " + Fixed(msCheck, 1) + " ms",
-                "run " + Fixed(msRun, 1) + " ms", msCheck / msRun, 2.0);
-  return summary.Write() ? 0 : 1;
+  SideBySide(benchmark::RegisterBenchmark("check against run", BM_CheckTime)
+                 ->ArgName("members of a day")
+                 ->Arg(kMembers)
+                 ->Unit(benchmark::kMillisecond),
+             kRuns);
+  const int iResult = RunBenchmarks(argc, argv, nullptr);
+  for (const char* pStem : {"check_members.xml", "check_investors.tsv",
+                            "check_traders.tsv", "check.ini"})
+    remove(TempPath(pStem).c_str());
+  return iResult;
 }
