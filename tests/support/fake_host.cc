@@ -81,8 +81,8 @@ std::vector<std::string> Recorder::LogTexts() {
 
 int Recorder::OnSend(const char* buffer, int length, int a, int b, int c) {
   Sent().push_back(SentMessage{
-      std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0),
-      length, a, b, c});
+      std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0), length,
+      a, b, c});
   return 0;
 }
 
