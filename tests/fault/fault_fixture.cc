@@ -74,6 +74,21 @@ Call FaultTest::Tick() {
   return Call{iResult, TakeSent()};
 }
 
+std::vector<Step> FaultTest::Steps(int n) {
+  std::vector<Step> steps;
+  for (int i = 0; i < n; ++i) {
+    const Call call = Tick();
+    steps.push_back(Step{call, TakeLines()});
+  }
+  return steps;
+}
+
+std::ostream& operator<<(std::ostream& os, const Step& s) {
+  os << s.call;
+  for (const Line& l : s.lines) os << " [" << l.first << " " << l.second << "]";
+  return os;
+}
+
 std::vector<Call> FaultTest::Ticks(int n) {
   std::vector<Call> calls;
   for (int i = 0; i < n; ++i) calls.push_back(Tick());

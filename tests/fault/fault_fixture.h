@@ -4,6 +4,7 @@
 #ifndef TAVRINK_TESTS_FAULT_FAULT_FIXTURE_H_
 #define TAVRINK_TESTS_FAULT_FAULT_FIXTURE_H_
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,17 @@ class QuietConfig : public IHostConfig {
   tavrink_test::FakeConfig* m_pInner;
 };
 
+// One timer call as seen by the host: what it returned and sent, and the
+// lines it logged.
+struct Step {
+  Call call;
+  std::vector<Line> lines;
+  bool operator==(const Step& o) const {
+    return call == o.call && lines == o.lines;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Step& s);
+
 class FaultTest : public tavrink_test::ModuleTest {
  protected:
   void SetUp() override;
@@ -60,6 +72,8 @@ class FaultTest : public tavrink_test::ModuleTest {
   // One TimeCall of the module's exports: its result and what it sent.
   static Call Tick();
   static std::vector<Call> Ticks(int n);
+  // n Ticks, each with the lines it logged.
+  static std::vector<Step> Steps(int n);
 
   std::string m_strDir;
 };

@@ -74,12 +74,6 @@ int TAVRINK_CALL ThrowingLog(const char* text, int level, int third) {
   throw 7;
 }
 
-// One timer call with the lines it logged.
-struct Step {
-  Call call;
-  std::vector<Line> lines;
-};
-
 const Line kTimeCallLine{8, "[TimeCall] 发生异常,返回码1."};
 const Line kInitLine{8, "[InitHQScan] 发生异常,返回码-1."};
 
@@ -103,15 +97,6 @@ class HostExceptionTest : public FaultTest {
   static ThrowingConfig& Throwing() {
     static ThrowingConfig config(&HostConfig());
     return config;
-  }
-
-  static std::vector<Step> Steps(int n) {
-    std::vector<Step> steps;
-    for (int i = 0; i < n; ++i) {
-      const Call call = Tick();
-      steps.push_back(Step{call, TakeLines()});
-    }
-    return steps;
   }
 
   // A set-up and n timer calls from the start of the day.

@@ -98,6 +98,17 @@ void WriteFile(const std::string& strPath, const std::string& strBytes) {
   fclose(f);
 }
 
+std::string ReadFile(const std::string& strPath) {
+  std::string strBytes;
+  FILE* f = fopen(strPath.c_str(), "rb");
+  if (f == nullptr) return strBytes;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) strBytes.append(buf, n);
+  fclose(f);
+  return strBytes;
+}
+
 std::string MakeTempDir(const std::string& strName) {
   namespace fs = std::filesystem;
   // A random suffix keeps test processes that run at once apart.
