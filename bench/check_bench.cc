@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "host_link/wire.h"
 
 namespace {
 
@@ -58,11 +59,10 @@ const std::string& DayConfig() {
     WriteTraderFile(strTraders, kTraders);
     FILE* pConfig = fopen(strConfig.c_str(), "wb");
     if (pConfig == nullptr) Fail("cannot write " + strConfig);
-    fprintf(pConfig,
-            "[qarn]\nbondmbrinfo = %s\nbondinvestorinfo = %s\n"
-            "bondtradeinfo = %s\n[exchange_enable]\ntavrink.dll_2_enable = "
-            "1\n",
-            strMembers.c_str(), strInvestors.c_str(), strTraders.c_str());
+    fprintf(pConfig, "[%s]\n%s = %s\n%s = %s\n%s = %s\n[%s]\n%s = 1\n",
+            kFileSection, kMemberFileKey, strMembers.c_str(), kInvestorFileKey,
+            strInvestors.c_str(), kTraderFileKey, strTraders.c_str(),
+            kEnableSection, kEnableKey);
     fclose(pConfig);
     return strConfig;
   }();

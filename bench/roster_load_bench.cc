@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "host_link/wire.h"
 #include "roster_feed/deal_jyxx.h"
 
 extern char** environ;
@@ -100,7 +101,7 @@ const RosterFile& FileFor(const benchmark::State& state, bool bCrLf) {
 // One load through the feed, as the coordinator makes it.
 bool Load(const RosterFile& file) {
   PathConfig config(file.strPath);
-  CDealJyxx feed(&config, "bondinvestorinfo");
+  CDealJyxx feed(&config, kInvestorFileKey);
   return feed.LoadFromFile() == 0;
 }
 
@@ -178,7 +179,7 @@ void BM_LoadHeap(benchmark::State& state, bool bCrLf) {
   size_t nPeak = 0;
   for (auto _ : state) {
     PathConfig config(file.strPath);
-    CDealJyxx* pFeed = new CDealJyxx(&config, "bondinvestorinfo");
+    CDealJyxx* pFeed = new CDealJyxx(&config, kInvestorFileKey);
     const size_t nBase = HeapLive();
     ResetHeapPeak();
     if (pFeed->LoadFromFile() != 0) Fail("LoadFromFile failed");
@@ -193,7 +194,7 @@ void BM_LoadHeap(benchmark::State& state, bool bCrLf) {
 // set in KiB, which unlike a child's resource usage begins anew at exec.
 int ChildMain(const char* pMode, const std::string& path) {
   PathConfig config(path);
-  CDealJyxx feed(&config, "bondinvestorinfo");
+  CDealJyxx feed(&config, kInvestorFileKey);
   if (strcmp(pMode, "--child-load") == 0 && feed.LoadFromFile() != 0) return 1;
   FILE* f = fopen("/proc/self/status", "r");
   char line[256];

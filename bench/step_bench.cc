@@ -31,6 +31,7 @@
 #include "host/host_module.h"
 #include "host_link/host_api.h"
 #include "host_link/messaging.h"
+#include "host_link/wire.h"
 #include "stand_ins/korvex/decoder.h"
 
 namespace {
@@ -82,18 +83,17 @@ class StepConfig : public IHostConfig {
   const char* TAVRINK_METHOD GetConfigString(const char* section,
                                              const char* key,
                                              const char* pDefault) override {
-    if (strcmp(section, "qarn") != 0) return pDefault;
+    if (strcmp(section, kFileSection) != 0) return pDefault;
     const std::string* pValue = nullptr;
-    if (strcmp(key, "bondmbrinfo") == 0) pValue = &m_strMember;
-    if (strcmp(key, "bondinvestorinfo") == 0) pValue = &m_strInvestor;
-    if (strcmp(key, "bondtradeinfo") == 0) pValue = &m_strTrader;
+    if (strcmp(key, kMemberFileKey) == 0) pValue = &m_strMember;
+    if (strcmp(key, kInvestorFileKey) == 0) pValue = &m_strInvestor;
+    if (strcmp(key, kTraderFileKey) == 0) pValue = &m_strTrader;
     if (pValue == nullptr || pValue->empty()) return pDefault;
     return pValue->c_str();
   }
   int TAVRINK_METHOD GetConfigInt(const char* section, const char* key,
                                   int iDefault) override {
-    if (strcmp(section, "exchange_enable") == 0 &&
-        strcmp(key, "tavrink.dll_2_enable") == 0)
+    if (strcmp(section, kEnableSection) == 0 && strcmp(key, kEnableKey) == 0)
       return 1;
     return iDefault;
   }

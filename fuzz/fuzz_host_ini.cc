@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/ini_config.h"
+#include "host_link/wire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CIniConfig config;
@@ -15,12 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   static const char* const kStrings[][2] = {
-      {"qarn", "bondmbrinfo"},  {"qarn", "bondinvestorinfo"},
-      {"qarn", "bondtradeinfo"}, {"init_date", "1"}};
+      {kFileSection, kMemberFileKey},
+      {kFileSection, kInvestorFileKey},
+      {kFileSection, kTraderFileKey},
+      {kInitDateSection, kTradingDateKey}};
   for (const auto& k : kStrings)
     if (config.GetConfigString(k[0], k[1], "") == nullptr) abort();
-  config.GetConfigInt("exchange_enable", "tavrink.dll_2_enable", 0);
-  config.GetConfigInt("init_date", "check_init_date", 0);
+  config.GetConfigInt(kEnableSection, kEnableKey, 0);
+  config.GetConfigInt(kInitDateSection, kCheckDateKey, 0);
   config.TakeNotes();
   return 0;
 }

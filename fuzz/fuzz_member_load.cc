@@ -4,12 +4,13 @@
 #include <cstdlib>
 
 #include "fuzz/feed_harness.h"
+#include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tavrink_fuzz::InstallCallbacks();
   const std::string path = tavrink_fuzz::WriteInput(data, size);
-  CDealXyhg feed(&tavrink_fuzz::ConfigFor("bondmbrinfo", path));
+  CDealXyhg feed(&tavrink_fuzz::ConfigFor(kMemberFileKey, path));
   if (feed.Init() != 0) abort();
   if (feed.PrepareXyhgLend() != 0) return 0;
   // A pass sends each record once: at most as many steps as input bytes.

@@ -5,13 +5,14 @@
 #include <cstdlib>
 
 #include "fuzz/feed_harness.h"
+#include "host_link/wire.h"
 #include "roster_feed/deal_jyxx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   tavrink_fuzz::InstallCallbacks();
   // The first byte picks the kind: investors (4 fields) or traders (3).
-  const char* pKey = (data[0] & 1) ? "bondinvestorinfo" : "bondtradeinfo";
+  const char* pKey = (data[0] & 1) ? kInvestorFileKey : kTraderFileKey;
   const std::string path = tavrink_fuzz::WriteInput(data + 1, size - 1);
   CDealJyxx feed(&tavrink_fuzz::ConfigFor(pKey, path), pKey);
   if (feed.Init() != 0) abort();
