@@ -68,25 +68,30 @@ size_t CopyPrefix(const char* p, size_t nMax, char* pDst) {
 const char kLoadFailed[] = "[CDealXyhg::PrepareXyhgLend] 加载文件失败!";
 const char kNoRoot[] = "[CDealXyhg::PrepareXyhgLend] 根元素为空!";
 
-// The same for a UTF-8 text, without the start of a character that the cut
-// would split: such a piece would reach the converter as a bad sequence and
-// go out as '?'. Bytes that are no UTF-8 are cut where they fall.
-void CopyUtf8Prefix(const char* p, size_t nMax, char* pDst) {
+// At most nMax bytes of the UTF-8 text p, zero-terminated: p itself when it
+// is no longer, else its prefix copied into pBuffer (nMax + 1 bytes), without
+// the start of a character that the cut would split: such a piece would
+// reach the converter as a bad sequence and go out as '?'. Bytes that are no
+// UTF-8 are cut where they fall.
+const char* Utf8Prefix(const char* p, size_t nMax, char* pBuffer) {
+  if (memchr(p, 0, nMax + 1) != nullptr) return p;
   const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
-  if (CopyPrefix(p, nMax, pDst) < nMax || (u[nMax] & 0xC0) != 0x80) return;
+  CopyPrefix(p, nMax, pBuffer);
+  if ((u[nMax] & 0xC0) != 0x80) return pBuffer;
   // The cut falls behind a continuation byte: find its sequence's first
   // byte, at most three bytes back.
   size_t iLead = nMax;
   while (iLead > 0 && nMax - iLead < 3 && (u[iLead - 1] & 0xC0) == 0x80)
     --iLead;
-  if (iLead == 0) return;
+  if (iLead == 0) return pBuffer;
   --iLead;
   const unsigned char c = u[iLead];
   const size_t nSeq = c >= 0xF0 && c <= 0xF4   ? 4
                       : c >= 0xE0 && c <= 0xEF ? 3
                       : c >= 0xC2 && c <= 0xDF ? 2
                                                : 0;
-  if (nSeq > nMax - iLead) pDst[iLead] = 0;
+  if (nSeq > nMax - iLead) pBuffer[iLead] = 0;
+  return pBuffer;
 }
 
 }  // namespace
@@ -210,8 +215,8 @@ int CDealXyhg::ReadMembers(const CMemberXmlElement* pRoot) {
 void CDealXyhg::ReadName(const char* pText, char* pField, size_t nField) {
   if (pText == nullptr) return;
   char szUtf8[XYHG_TEXT_BUFFER];
-  CopyUtf8Prefix(pText, XYHG_TEXT_BUFFER - 1, szUtf8);
+  const char* pUtf8 = Utf8Prefix(pText, XYHG_TEXT_BUFFER - 1, szUtf8);
   char szAnsi[XYHG_TEXT_BUFFER];
-  Utf8ToAnsi(szUtf8, szAnsi);  // leaves szAnsi empty when it fails
+  Utf8ToAnsi(pUtf8, szAnsi);  // leaves szAnsi empty when it fails
   TrimToField(szAnsi, pField, nField);
 }

@@ -44,7 +44,12 @@ inline size_t DecodeUtf8Quick(const unsigned char* p, size_t n,
                   static_cast<uint32_t>(p[2] & 0x3F);
     return 3;
   }
-  return DecodeUtf8(p, n, pCodePoint);
+  // Through a variable of its own, so that the caller's code point can stay
+  // in a register on the inline paths.
+  uint32_t cp;
+  const size_t nUsed = DecodeUtf8(p, n, &cp);
+  *pCodePoint = cp;
+  return nUsed;
 }
 
 #endif  // TAVRINK_PLATFORM_UTF8_DECODE_H_
