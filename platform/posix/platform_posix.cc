@@ -91,7 +91,8 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
   if (n < nDstCapacity && n < nWideCapacity) {
     // Every character takes at least as many bytes of pSrc as it gives
     // bytes and UTF-16 units (a bad piece of k bytes gives one of each), so
-    // such a text fits both buffers: no check per character.
+    // such a text fits both buffers: no check per character. It gives the
+    // general path's bytes (tests/unit/platform_test.cc compares the two).
     while (i < n) {
       uint32_t cp;
       i += DecodeUtf8Quick(p + i, n + 1 - i, &cp);
@@ -110,10 +111,13 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
     pDst[nOut] = 0;
     return static_cast<int>(nOut);
   }
+  // The general path, for a text that may not fit.
   while (i < n) {
-    // The terminator counts as a byte left, as for the Windows converter.
-    uint32_t cp;
-    i += DecodeUtf8Quick(p + i, n + 1 - i, &cp);
+    uint32_t cp = p[i];
+    if (cp < 0x80)
+      ++i;
+    else  // the terminator counts as a byte left, as for the Windows converter
+      i += DecodeUtf8(p + i, n + 1 - i, &cp);
     // A character above U+FFFF is two UTF-16 units, and the code page has a
     // '?' for each of them. Bad sequences (U+FFFD) and characters GBK lacks
     // become '?', the Windows converter's default character.

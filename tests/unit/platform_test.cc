@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -265,6 +266,80 @@ TEST(Utf8ToAnsiCodePage, WholeBmpGivesTheWindowsBytes) {
   }
   EXPECT_EQ(24481, nMapped) << "characters with a code";
   EXPECT_EQ(0xc28fce87fad92b5cull, hash);
+}
+
+// A text shorter than both buffers cannot overflow them and may be
+// converted without a check per character; any other text takes the general
+// path. Each piece below, behind a character of three bytes and one UTF-16
+// unit (so that a UTF-16 buffer of the text's length still holds it), is
+// converted both ways: every code point (U+D800..U+DFFF as three-byte
+// forms), every three-byte sequence led by E0..EF, and every pair of bytes,
+// which cuts every kind of sequence short at the text's end.
+TEST(Utf8ToAnsiPaths, RoomyAndTightBuffersGiveTheSameBytes) {
+  int nCompared = 0, nDiffer = 0;
+  std::string strFirst;
+  auto compare = [&](const unsigned char* pPiece, size_t nPiece) {
+    char szText[8] = "\xE4\xB8\xAD";
+    memcpy(szText + 3, pPiece, nPiece);
+    szText[3 + nPiece] = 0;
+    char roomy[128], tight[128];
+    const int nRoomy = PlatformUtf8ToAnsi(szText, roomy, sizeof(roomy), 512);
+    const int nTight =
+        PlatformUtf8ToAnsi(szText, tight, sizeof(tight), 3 + nPiece);
+    ++nCompared;
+    if (nRoomy >= 0 && nRoomy == nTight &&
+        memcmp(roomy, tight, static_cast<size_t>(nRoomy) + 1) == 0)
+      return;
+    if (nDiffer++ > 0) return;
+    char szHex[4];
+    for (size_t i = 0; i < nPiece; ++i) {
+      snprintf(szHex, sizeof(szHex), "%02X ", pPiece[i]);
+      strFirst += szHex;
+    }
+  };
+  unsigned char piece[4];
+  for (uint32_t cp = 1; cp < 0x110000; ++cp) {
+    size_t n;
+    if (cp < 0x80) {
+      piece[0] = static_cast<unsigned char>(cp);
+      n = 1;
+    } else if (cp < 0x800) {
+      piece[0] = static_cast<unsigned char>(0xC0 | cp >> 6);
+      piece[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+      n = 2;
+    } else if (cp < 0x10000) {
+      piece[0] = static_cast<unsigned char>(0xE0 | cp >> 12);
+      piece[1] = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
+      piece[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+      n = 3;
+    } else {
+      piece[0] = static_cast<unsigned char>(0xF0 | cp >> 18);
+      piece[1] = static_cast<unsigned char>(0x80 | (cp >> 12 & 0x3F));
+      piece[2] = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
+      piece[3] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+      n = 4;
+    }
+    compare(piece, n);
+  }
+  for (unsigned lead = 0xE0; lead <= 0xEF; ++lead) {
+    for (unsigned b1 = 1; b1 <= 0xFF; ++b1) {
+      for (unsigned b2 = 1; b2 <= 0xFF; ++b2) {
+        piece[0] = static_cast<unsigned char>(lead);
+        piece[1] = static_cast<unsigned char>(b1);
+        piece[2] = static_cast<unsigned char>(b2);
+        compare(piece, 3);
+      }
+    }
+  }
+  for (unsigned b0 = 1; b0 <= 0xFF; ++b0) {
+    for (unsigned b1 = 1; b1 <= 0xFF; ++b1) {
+      piece[0] = static_cast<unsigned char>(b0);
+      piece[1] = static_cast<unsigned char>(b1);
+      compare(piece, 2);
+    }
+  }
+  EXPECT_EQ(0x10FFFF + 16 * 255 * 255 + 255 * 255, nCompared);
+  EXPECT_EQ(0, nDiffer) << "first after U+4E2D: " << strFirst;
 }
 
 // Guard bytes behind the capacity show any write past it.
