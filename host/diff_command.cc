@@ -1,10 +1,11 @@
 #include "host/diff_command.h"
 
-#include <fstream>
 #include <iostream>
 
+#include "host/diff_page.h"
 #include "host/diff_report.h"
 #include "host/exit_codes.h"
+#include "host/report_file.h"
 #include "host/text_encoding.h"
 #include "platform/platform.h"
 
@@ -28,28 +29,6 @@ void AddNotes(const char* pDay, const std::vector<std::string>& vecNotes,
               std::vector<std::string>* pNotes) {
   for (const std::string& strNote : vecNotes)
     pNotes->push_back(std::string(pDay) + ": " + strNote);
-}
-
-// Writes the report with pWrite to strPath, or to standard output when it
-// is empty; false with the reason when it cannot be written.
-template <typename Write>
-bool WriteReport(const std::string& strPath, Write write, std::string* pError) {
-  std::ofstream file;
-  std::ostream* pOut = &std::cout;
-  if (!strPath.empty()) {
-    file.open(strPath, std::ios::out | std::ios::binary);
-    if (!file.is_open()) {
-      *pError = "cannot open " + strPath + " for writing";
-      return false;
-    }
-    pOut = &file;
-  }
-  write(*pOut);
-  pOut->flush();
-  if (pOut->good()) return true;
-  *pError = "cannot write the report to " +
-            (strPath.empty() ? std::string("standard output") : strPath);
-  return false;
 }
 
 }  // namespace
@@ -89,7 +68,12 @@ int DiffCommand(const DiffOptions& options) {
         ", not 936 (GBK): every Chinese name would go out as '?'");
   if (options.bMaxChange) JudgeMaxChange(options.dMaxChange, &report);
 
-  const bool bWritten = WriteReport(
+  if (!options.strHtml.empty() &&
+      !WriteReportFile(
+          options.strHtml,
+          [&](std::ostream& out) { WriteDiffHtml(report, out); }, &strError))
+    return Fail(EXIT_IO, strError);
+  const bool bWritten = WriteReportFile(
       options.strOutput,
       [&](std::ostream& out) {
         if (options.strFormat == "json")
