@@ -56,7 +56,7 @@ void WriteRecord(const Change& change, std::ostream& out) {
   for (size_t i = 0;
        i < change.vecRecord.size() && i < static_cast<size_t>(fact.nFields);
        ++i)
-    out << "<span class=\"f\"><b>" << fact.pFields[i].pName << "</b>"
+    out << "<span class=\"f\"><b>" << fact.pFields[i].pName << "</b> "
         << HtmlCell(true, change.vecRecord[i]) << "</span>";
 }
 

@@ -39,7 +39,7 @@ svg text{font-size:12px;fill:#1d232a}
 .filters label{margin-right:14px}
 .muted{color:#66717d}
 .f{display:block}
-.f b{font-weight:600;color:#44505c;margin-right:6px}
+.f b{font-weight:600;color:#44505c;margin-right:2px}
 ul.notes li{white-space:pre-wrap}
 tr.error td:first-child{border-left:4px solid #c62828}
 tr.warning td:first-child{border-left:4px solid #ef6c00}

@@ -27,6 +27,10 @@
 #   ALIGNED=1                 check --format text: every table's columns
 #                             start at the same terminal column in each row
 #                             (display widths by tests/host/columns.py)
+#   PAGE=page|expected        a report page the run wrote (--html) read in
+#                             headless chromium by tests/host/report_page.py
+#                             against expected (its tables, charts,
+#                             filters; no console error, no request)
 #   THEN_ARGS=a|b             a second run after the first (e.g. decode of a
 #                             captured message), its output checked against
 #                             THEN_STDOUT_GOLDEN and THEN_EXPECT_RC
@@ -46,7 +50,7 @@ if(DEFINED CHANGES)
   set(check_changes TRUE)
 endif()
 foreach(var ARGS STDOUT_CONTAINS STDERR_CONTAINS STDERR_LACKS FUNCTIONS
-        FINDINGS CHANGES
+        FINDINGS CHANGES PAGE
         THEN_ARGS EMULATOR FILE_GOLDEN)
   string(REPLACE "|" ";" ${var} "${${var}}")
 endforeach()
@@ -220,6 +224,18 @@ if(ALIGNED)
                   RESULT_VARIABLE columns_rc)
   if(NOT columns_rc EQUAL 0)
     fail("columns not aligned:\n${columns_out}")
+  endif()
+endif()
+
+if(PAGE)
+  list(GET PAGE 0 page)
+  list(GET PAGE 1 expected)
+  execute_process(COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/report_page.py
+                          ${page} ${expected}
+                  OUTPUT_VARIABLE page_out ERROR_VARIABLE page_out
+                  RESULT_VARIABLE page_rc TIMEOUT 120)
+  if(NOT page_rc EQUAL 0)
+    fail("the page in a browser:\n${page_out}")
   endif()
 endif()
 
