@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 namespace tavrink_bench {
 

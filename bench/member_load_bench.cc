@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "host_link/host_api.h"
 #include "member_feed/deal_xyhg.h"
-#include "plugin/host_api.h"
 
 namespace {
 

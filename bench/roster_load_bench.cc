@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 #include "roster_feed/deal_jyxx.h"
 
 extern char** environ;

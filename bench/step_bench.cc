@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "common/messaging.h"
 #include "host/host_module.h"
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
+#include "host_link/messaging.h"
 #include "stand_ins/korvex/decoder.h"
 
 namespace {

@@ -1,9 +1,10 @@
 # Third-party libraries of the 32-bit Windows build, under the target names
 # the Linux build uses. TinyXML has no MinGW package: the set-up step
 # (scripts/setup-windows.sh) builds it from its Debian source package into
-# TAVRINK_MINGW_DEPS. The host program's libraries are header-only and serve
-# MinGW as Debian installs them. GoogleTest is built here from the sources of
-# Debian's googletest package.
+# TAVRINK_MINGW_DEPS, once per thread model (lib/win32, lib/posix). The host
+# program's libraries are header-only and serve MinGW as Debian installs
+# them. GoogleTest is built here from the sources of Debian's googletest
+# package.
 
 set(TAVRINK_MINGW_DEPS "${CMAKE_SOURCE_DIR}/build/mingw-deps"
     CACHE PATH "Libraries built for MinGW by scripts/setup-windows.sh")
@@ -13,7 +14,8 @@ function(tavrink_mingw_dep VAR KIND NAME)
     find_path(${VAR} ${NAME} PATHS ${TAVRINK_MINGW_DEPS}/include
               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   else()
-    find_library(${VAR} NAMES ${NAME} PATHS ${TAVRINK_MINGW_DEPS}/lib
+    find_library(${VAR} NAMES ${NAME}
+                 PATHS ${TAVRINK_MINGW_DEPS}/lib/${TAVRINK_MINGW_THREADS}
                  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   endif()
 endfunction()
@@ -21,9 +23,13 @@ endfunction()
 # TinyXML 2.6, with TIXML_USE_STL as Debian builds it (its patched header
 # turns it on as well).
 tavrink_mingw_dep(TINYXML_INCLUDE_DIR include tinyxml.h)
-tavrink_mingw_dep(TINYXML_LIBRARY lib libtinyxml.a)
+# The cache entry is the thread model's own: a build folder never keeps the
+# other model's library.
+tavrink_mingw_dep(TINYXML_${TAVRINK_MINGW_THREADS}_LIBRARY lib libtinyxml.a)
+set(TINYXML_LIBRARY ${TINYXML_${TAVRINK_MINGW_THREADS}_LIBRARY})
 if(NOT TINYXML_INCLUDE_DIR OR NOT TINYXML_LIBRARY)
-  message(FATAL_ERROR "TinyXML for MinGW is not in ${TAVRINK_MINGW_DEPS}: "
+  message(FATAL_ERROR "TinyXML for MinGW (${TAVRINK_MINGW_THREADS} thread "
+                      "model) is not in ${TAVRINK_MINGW_DEPS}: "
                       "run scripts/setup-windows.sh")
 endif()
 add_library(tinyxml_lib INTERFACE)

@@ -12,13 +12,30 @@
 #
 # The stand-in libraries stay in tavrink-host/: the host's folder gets the
 # real ones from the host.
-install(TARGETS tavrink LIBRARY DESTINATION . COMPONENT operator
-        RUNTIME DESTINATION . COMPONENT operator)
+
+# tavrink.dll is the win32 thread model build's (TavrinkWindowsModule), an
+# imported target here; the file is installed as it is, so it is stripped
+# here when the install strips (CPACK_STRIP_FILES), as install(TARGETS)
+# would.
+install(IMPORTED_RUNTIME_ARTIFACTS tavrink LIBRARY DESTINATION .
+        COMPONENT operator)
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/$<TARGET_FILE_NAME:tavrink>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()" COMPONENT operator)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . COMPONENT operator)
 install(TARGETS tavrink-host RUNTIME DESTINATION tavrink-host
         COMPONENT operator)
-install(TARGETS tavrink LIBRARY DESTINATION tavrink-host COMPONENT operator
-        RUNTIME DESTINATION tavrink-host COMPONENT operator)
+install(IMPORTED_RUNTIME_ARTIFACTS tavrink LIBRARY DESTINATION tavrink-host
+        COMPONENT operator)
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/tavrink-host/$<TARGET_FILE_NAME:tavrink>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()" COMPONENT operator)
 install(FILES $<TARGET_FILE:korvex> $<TARGET_FILE:os_log>
         DESTINATION tavrink-host COMPONENT operator)
 file(GLOB TAVRINK_PACKAGE_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)

@@ -1,14 +1,21 @@
 # Cross build for the real target, 32-bit Windows, with Debian's MinGW-w64
 # (i686-w64-mingw32). Test executables run under Wine through
 # scripts/wine-run.sh, which ctest puts in front of each of them.
+#
+# The thread model of the compilers is TAVRINK_MINGW_THREADS: "posix" (this
+# file's default) for the tests, the host program and GoogleTest, whose
+# libstdc++ needs std::mutex and so winpthread; "win32"
+# (mingw-i686-win32.cmake) for the DLLs the host loads, which start no
+# thread and must carry no threading runtime (see TavrinkWindowsModule).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
+if(NOT DEFINED TAVRINK_MINGW_THREADS)
+  set(TAVRINK_MINGW_THREADS posix)
+endif()
 set(TAVRINK_MINGW_HOST i686-w64-mingw32)
-# The POSIX thread model: its libstdc++ has std::mutex and std::thread
-# (GoogleTest needs them); winpthread is linked statically like the rest.
-set(CMAKE_C_COMPILER ${TAVRINK_MINGW_HOST}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TAVRINK_MINGW_HOST}-g++-posix)
+set(CMAKE_C_COMPILER ${TAVRINK_MINGW_HOST}-gcc-${TAVRINK_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${TAVRINK_MINGW_HOST}-g++-${TAVRINK_MINGW_THREADS})
 set(CMAKE_RC_COMPILER ${TAVRINK_MINGW_HOST}-windres)
 
 # Libraries and headers come from the MinGW sysroot only, never from the

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host_link/log_channel.h"
 #include "platform/platform.h"
-#include "plugin/log_channel.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ int ReplaceFileNameDate(char* pFileName) {
   snprintf(szDate, sizeof(szDate), "%04d%02d%02d", stNow.wYear % 10000,
            stNow.wMonth % 100, stNow.wDay % 100);
   static const char kMonthChars[] = "123456789ABC";
-  const char szMonth[2] = {
-      stNow.wMonth >= 1 && stNow.wMonth <= 12 ? kMonthChars[stNow.wMonth - 1]
-                                              : '0',
-      0};
+  const char szMonth[2] = {stNow.wMonth >= 1 && stNow.wMonth <= 12
+                               ? kMonthChars[stNow.wMonth - 1]
+                               : '0',
+                           0};
 
   ReplaceAll(pFileName, "YYYYMMDD", szDate, 0);
   ReplaceAll(pFileName, "yyyymmdd", szDate, 0);

@@ -1,8 +1,8 @@
 #include "common/feed_setup.h"
 
 #include "common/date_template.h"
+#include "host_link/log_channel.h"
 #include "platform/platform.h"
-#include "plugin/log_channel.h"
 
 int SetUpFeedMessaging(const char* pTag, IF2PackerV2*& pPacker,
                        ESBMessage*& pMessage, char* pFilePath) {

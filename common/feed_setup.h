@@ -3,7 +3,7 @@
 #ifndef TAVRINK_COMMON_FEED_SETUP_H_
 #define TAVRINK_COMMON_FEED_SETUP_H_
 
-#include "common/messaging.h"
+#include "host_link/messaging.h"
 
 // A feed's Init: creates the packer (NewPacker(33)) and the bus message
 // (NewESBMessage(0)) that are still missing, each with one AddReference;

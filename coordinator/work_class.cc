@@ -4,9 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "plugin/log_channel.h"
+#include "host_link/log_channel.h"
+#include "host_link/wire.h"
 
-int g_iSendStage = 0;
+int g_iSendStage = STAGE_MODULE_LOADED;
 
 namespace {
 
@@ -25,7 +26,7 @@ struct FeedTexts {
 template <typename Feed, typename Make>
 void SetUpFeed(IHostConfig* pConfig, const char* pKey, const FeedTexts& texts,
                Make make, Feed*& pFeed) {
-  if (IsEmpty(pConfig->GetConfigString("qarn", pKey, ""))) {
+  if (IsEmpty(pConfig->GetConfigString(kFileSection, pKey, ""))) {
     TVK_LOG(LOG_NOTICE, texts.pNotice);
     return;
   }
@@ -91,27 +92,27 @@ int CWORKCLASS::InitWork(IHostConfig* pConfig) {
   memset(m_szLoadedDate, 0, sizeof(m_szLoadedDate));
   DeleteFeeds();
   SetUpFeed(
-      pConfig, "bondmbrinfo",
+      pConfig, kMemberFileKey,
       {"市场交易商文件路径信息配置为空，请检查!",
        "[CWORKCLASS::InitWork] 交易商对象创建失败!",
        "[CDealXyhg::Init] 交易商初始化失败,返回码"},
       [pConfig] { return new (std::nothrow) CDealXyhg(pConfig); }, m_pXyhg);
   SetUpFeed(
-      pConfig, "bondinvestorinfo",
+      pConfig, kInvestorFileKey,
       {"市场交易主体文件路径信息配置为空，请检查!",
        "[CWORKCLASS::InitWork] 交易主体对象创建失败!",
        "[CDealJyxx::Init] 交易主体初始化失败,返回码"},
       [pConfig] {
-        return new (std::nothrow) CDealJyxx(pConfig, "bondinvestorinfo");
+        return new (std::nothrow) CDealJyxx(pConfig, kInvestorFileKey);
       },
       m_pInvestor);
   SetUpFeed(
-      pConfig, "bondtradeinfo",
+      pConfig, kTraderFileKey,
       {"市场交易员文件路径信息配置为空，请检查!",
        "[CWORKCLASS::InitWork] 交易员对象创建失败!",
        "[CDealJyxx::Init] 交易员初始化失败,返回码"},
       [pConfig] {
-        return new (std::nothrow) CDealJyxx(pConfig, "bondtradeinfo");
+        return new (std::nothrow) CDealJyxx(pConfig, kTraderFileKey);
       },
       m_pTrader);
 
@@ -149,8 +150,7 @@ void CWORKCLASS::PrepareDayData() {
 
 int CWORKCLASS::WorkTimeCall() {
   if (m_pConfig != nullptr &&
-      m_pConfig->GetConfigInt("exchange_enable", "tavrink.dll_2_enable", 0) ==
-          0) {
+      m_pConfig->GetConfigInt(kEnableSection, kEnableKey, 0) == 0) {
     TVK_LOG(LOG_WARN, "债券抵押市场未勾选，债券抵押文件信息将不转入后台!");
     return 1;
   }
@@ -161,17 +161,18 @@ int CWORKCLASS::WorkTimeCall() {
     const int iRet = m_pXyhg->DealTimeCall();
     if (iRet != 1) return iRet;
     m_iXyhgFlag = FEED_THROUGH;
-    g_iSendStage = 3;
+    g_iSendStage = STAGE_MEMBERS_THROUGH;
   }
   if (m_pInvestor != nullptr && m_iInvestorFlag == FEED_LOADED &&
-      (g_iSendStage == 3 || IsEven(g_iSendStage))) {
+      (g_iSendStage == STAGE_MEMBERS_THROUGH || IsEven(g_iSendStage))) {
     const int iRet = m_pInvestor->SendStep();
     if (iRet != 1) return iRet;
     m_iInvestorFlag = FEED_THROUGH;
-    g_iSendStage = 5;
+    g_iSendStage = STAGE_INVESTORS_THROUGH;
   }
   if (m_pTrader != nullptr && m_iTraderFlag == FEED_LOADED &&
-      (g_iSendStage == 5 || g_iSendStage == 3 || IsEven(g_iSendStage))) {
+      (g_iSendStage == STAGE_INVESTORS_THROUGH ||
+       g_iSendStage == STAGE_MEMBERS_THROUGH || IsEven(g_iSendStage))) {
     const int iRet = m_pTrader->SendStep();
     if (iRet != 1) return iRet;
     m_iTraderFlag = FEED_THROUGH;
@@ -180,7 +181,7 @@ int CWORKCLASS::WorkTimeCall() {
   if (m_iXyhgFlag == FEED_THROUGH) m_iXyhgFlag = FEED_LOADED;
   if (m_iInvestorFlag == FEED_THROUGH) m_iInvestorFlag = FEED_LOADED;
   if (m_iTraderFlag == FEED_THROUGH) m_iTraderFlag = FEED_LOADED;
-  g_iSendStage = 2;
+  g_iSendStage = STAGE_PASS_COMPLETE;
   return 1;
 }
 

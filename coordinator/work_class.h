@@ -3,9 +3,9 @@
 #ifndef TAVRINK_COORDINATOR_WORK_CLASS_H_
 #define TAVRINK_COORDINATOR_WORK_CLASS_H_
 
+#include "host_link/host_api.h"
 #include "member_feed/deal_xyhg.h"
 #include "platform/platform.h"
-#include "plugin/host_api.h"
 #include "roster_feed/deal_jyxx.h"
 
 // State of one feed for the day in m_szCycleDate.
@@ -15,10 +15,16 @@ enum {
   FEED_THROUGH = 2      // has finished the current pass
 };
 
-// The stage counter: 0 at module load, then 3 (members through), 5
-// (investors through) and 2 (pass complete). Only the timer cycle changes
-// it; nothing resets it. Admission: members when even; investors when 3 or
-// even; traders when 5, 3 or even.
+// The stage counter's values. Only the timer cycle changes it; nothing
+// resets it. Admission: members when even; investors when
+// STAGE_MEMBERS_THROUGH or even; traders when STAGE_INVESTORS_THROUGH,
+// STAGE_MEMBERS_THROUGH or even.
+enum {
+  STAGE_MODULE_LOADED = 0,
+  STAGE_PASS_COMPLETE = 2,
+  STAGE_MEMBERS_THROUGH = 3,
+  STAGE_INVESTORS_THROUGH = 5
+};
 extern int g_iSendStage;
 
 class CWORKCLASS {

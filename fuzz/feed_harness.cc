@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <random>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
+#include "host_link/wire.h"
 #include "stand_ins/korvex/decoder.h"
 
 namespace tavrink_fuzz {
@@ -49,8 +50,8 @@ tavrink_test::FakeConfig& ConfigFor(const char* pKey, const std::string& path) {
   static tavrink_test::FakeConfig config;
   config.Clear();
   config.bRecordLookups = false;
-  config.Set("qarn", pKey, path);
-  config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  config.Set(kFileSection, pKey, path);
+  config.SetInt(kEnableSection, kEnableKey, 1);
   return config;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/date_template.h"
-#include "platform/platform.h"
+#include "platform/test_hooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -5,6 +5,7 @@
 
 #include "host/record_view.h"
 #include "host/text_encoding.h"
+#include "host_link/wire.h"
 
 namespace {
 
@@ -134,10 +135,10 @@ void CompareMembers(const std::vector<MemberElement>& vecElements,
     const SentRecord& sent = vecSent[j++];
     const std::string& strAgency = sent[0];
     if (strAgency != member.strId)
-      pFindings->push_back(
-          WithValues(Make(LIST_MEMBER, CAUSE_CUT, element.iLine, strKey,
-                          std::to_string(strAgency.size()) + " bytes sent"),
-                     "agency_no", strKey, SentShown(strAgency)));
+      pFindings->push_back(WithValues(
+          Make(LIST_MEMBER, CAUSE_CUT, element.iLine, strKey,
+               std::to_string(strAgency.size()) + " bytes sent"),
+          kMemberRecord.fields[0].pName, strKey, SentShown(strAgency)));
     const auto stAgency = mapAgency.emplace(strAgency, &member);
     if (!stAgency.second) {
       const SentMember& first = *stAgency.first->second;
@@ -145,12 +146,12 @@ void CompareMembers(const std::vector<MemberElement>& vecElements,
           Make(LIST_MEMBER, CAUSE_SAME_AGENCY_NO, element.iLine, strKey,
                "also sent for " + ShowUtf8(first.strId) + " (line " +
                    std::to_string(first.pElement->iLine) + ")"),
-          "agency_no", strKey, SentShown(strAgency)));
+          kMemberRecord.fields[0].pName, strKey, SentShown(strAgency)));
     }
-    CompareMemberName(element, strKey, element.stName, "agency_name", sent[1],
-                      pFindings);
-    CompareMemberName(element, strKey, element.stShortName, "short_name",
-                      sent[2], pFindings);
+    CompareMemberName(element, strKey, element.stName,
+                      kMemberRecord.fields[1].pName, sent[1], pFindings);
+    CompareMemberName(element, strKey, element.stShortName,
+                      kMemberRecord.fields[2].pName, sent[2], pFindings);
   }
 }
 
@@ -251,7 +252,7 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
         pMemberAgencies->count(strAgency) == 0)
       pFindings->push_back(WithValues(
           finding(CAUSE_UNKNOWN_AGENCY, "no member of the day sends it"),
-          "agency_no",
+          list.pFields[list.iAgencyField].pName,
           show(TrimSpaces(fileField(
               vecFields, list.pFields[list.iAgencyField].iFileField))),
           SentShown(strAgency)));

@@ -6,6 +6,7 @@
 
 #include "common/date_template.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 
 Day Today() {
   PlatformTime stNow;

@@ -2,7 +2,7 @@
 
 #include "host/exit_codes.h"
 #include "host/file_paths.h"
-#include "platform/platform.h"
+#include "platform/host_platform.h"
 
 namespace {
 

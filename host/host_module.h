@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 class CHostModule {
  public:

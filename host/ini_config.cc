@@ -8,15 +8,15 @@
 
 #include "host/file_paths.h"
 #include "host/ini_lines.h"
+#include "host_link/wire.h"
 #include "platform/platform.h"
 
 namespace {
 
 // The sections and keys the module reads; used to resolve file paths and
 // to point out likely misspellings.
-const char kFileSection[] = "qarn";
-const char* const kFileKeys[] = {"bondmbrinfo", "bondinvestorinfo",
-                                 "bondtradeinfo"};
+const char* const kFileKeys[] = {kMemberFileKey, kInvestorFileKey,
+                                 kTraderFileKey};
 struct KnownKeys {
   const char* pSection;
   std::vector<std::string> vecKeys;
@@ -25,9 +25,9 @@ struct KnownKeys {
   bool bSharedSection;
 };
 const KnownKeys kKnown[] = {
-    {"qarn", {"bondmbrinfo", "bondinvestorinfo", "bondtradeinfo"}, false},
-    {"exchange_enable", {"tavrink.dll_2_enable"}, true},
-    {"init_date", {"check_init_date", "1"}, false},
+    {kFileSection, {kMemberFileKey, kInvestorFileKey, kTraderFileKey}, false},
+    {kEnableSection, {kEnableKey}, true},
+    {kInitDateSection, {kCheckDateKey, kTradingDateKey}, false},
 };
 
 // Lower case, and "-" as "_": what a misspelt section name most often

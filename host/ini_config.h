@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 class CIniConfig : public IHostConfig {
  public:

@@ -1,12 +1,14 @@
 // What the host program knows of the module's three lists: the
 // configuration key of each file, the function number of its messages, and
-// the fields of its records with the widths of the module's buffers. One
-// place for these wire facts, so that check compares with the same names
-// that the decoder shows.
+// the fields of its records with the widths of the module's buffers. The
+// keys, numbers and field names are the wire's (host_link/wire.h), so that
+// check compares with the same names that the decoder shows.
 #ifndef TAVRINK_HOST_LIST_FACTS_H_
 #define TAVRINK_HOST_LIST_FACTS_H_
 
 #include <cstddef>
+
+#include "host_link/wire.h"
 
 enum ListKind { LIST_MEMBER = 0, LIST_INVESTOR = 1, LIST_TRADER = 2 };
 const int kListCount = 3;
@@ -23,7 +25,7 @@ struct FieldFact {
 struct ListFact {
   ListKind eKind;
   const char* pName;         // "member", "investor", "trader"
-  const char* pKey;          // the key of the file's path in section "qarn"
+  const char* pKey;          // the key of the file's path in kFileSection
   int iFunctionNo;           // of its messages
   int nFileFields;           // fields a roster line holds; 0 for members
   const FieldFact* pFields;  // in pack order
@@ -36,14 +38,6 @@ struct ListFact {
 const ListFact& ListFactOf(ListKind eKind);
 // The list of a function number; null for any other.
 const ListFact* ListFactOfFunction(int iFunctionNo);
-
-// The configuration the module reads besides the paths.
-extern const char kFileSection[];      // "qarn"
-extern const char kEnableSection[];    // "exchange_enable"
-extern const char kEnableKey[];        // "tavrink.dll_2_enable"
-extern const char kInitDateSection[];  // "init_date"
-extern const char kCheckDateKey[];     // "check_init_date"
-extern const char kTradingDateKey[];   // "1"
 
 // The start of the member feed's failure line while the trading-date check
 // holds its list back (as UTF-8; the module logs it in GBK).

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/list_facts.h"
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 // A record as sent: its values in pack order, the bytes as packed (GBK).
 typedef std::vector<std::string> SentRecord;

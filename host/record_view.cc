@@ -1,6 +1,7 @@
 #include "host/record_view.h"
 
-#include "platform/platform.h"
+#include "host_link/wire.h"
+#include "platform/host_platform.h"
 #include "stand_ins/korvex/decoder.h"
 
 ShownText ShowGbk(const std::string& strBytes) {
@@ -60,11 +61,11 @@ RecordView ViewMessage(const void* pBuffer, size_t nLength, uint64_t nSeq,
 
 const char* ListName(int iFunctionNo) {
   switch (iFunctionNo) {
-    case 112236:
+    case MEMBER_FUNCTION_NO:
       return "member";
-    case 112237:
+    case INVESTOR_FUNCTION_NO:
       return "investor";
-    case 112238:
+    case TRADER_FUNCTION_NO:
       return "trader";
     default:
       return nullptr;

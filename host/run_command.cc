@@ -18,7 +18,7 @@
 #include "host/record_writer.h"
 #include "host/run_counts.h"
 #include "host/status_line.h"
-#include "platform/platform.h"
+#include "platform/host_platform.h"
 
 namespace {
 

@@ -7,10 +7,12 @@
 
 #include "host/record_view.h"
 #include "host/text_encoding.h"
+#include "host_link/wire.h"
 
 namespace {
 
-const int kFunctions[] = {112236, 112237, 112238};
+const int kFunctions[] = {MEMBER_FUNCTION_NO, INVESTOR_FUNCTION_NO,
+                          TRADER_FUNCTION_NO};
 const int kLevels[] = {2, 4, 8};
 
 void Row(std::ostream& out, const std::string& strLabel, uint64_t nValue) {
@@ -97,8 +99,9 @@ void PrintSummary(const RunCounts& counts, std::ostream& out,
 std::string StatusText(const RunCounts& counts) {
   std::ostringstream out;
   out << "calls " << counts.nTicks << "  passes " << counts.nPasses
-      << "  members " << counts.Records(112236) << "  investors "
-      << counts.Records(112237) << "  traders " << counts.Records(112238);
+      << "  members " << counts.Records(MEMBER_FUNCTION_NO) << "  investors "
+      << counts.Records(INVESTOR_FUNCTION_NO) << "  traders "
+      << counts.Records(TRADER_FUNCTION_NO);
   if (counts.nUndecodable > 0) out << "  undecodable " << counts.nUndecodable;
   out << "  fails " << counts.LogLines(8);
   return out.str();

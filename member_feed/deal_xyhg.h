@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
-#include "common/messaging.h"
+#include "host_link/host_api.h"
+#include "host_link/messaging.h"
 #include "member_feed/bond_member_info.h"
 #include "member_feed/failed_version.h"
-#include "plugin/host_api.h"
 
 class TiXmlElement;
 

@@ -2,8 +2,9 @@
 // and the list is held back while that is not the host's trading date.
 #include <cstring>
 
+#include "host_link/log_channel.h"
+#include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
-#include "plugin/log_channel.h"
 
 int CDealXyhg::CheckInitDate() {
   if (m_szFilePath[0] == 0) {
@@ -25,9 +26,10 @@ int CDealXyhg::CheckInitDate() {
     memcpy(szFileDate, m_szFilePath + nPath - 12, 8);
 
   char szTradeDate[9] = {0};
-  const char* pTrade = m_pConfig != nullptr
-                           ? m_pConfig->GetConfigString("init_date", "1", "")
-                           : nullptr;
+  const char* pTrade =
+      m_pConfig != nullptr
+          ? m_pConfig->GetConfigString(kInitDateSection, kTradingDateKey, "")
+          : nullptr;
   if (pTrade != nullptr) strncpy(szTradeDate, pTrade, 8);
 
   if (strncmp(szTradeDate, szFileDate, 8) == 0) return 0;

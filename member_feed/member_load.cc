@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "host_link/log_channel.h"
 #include "member_feed/deal_xyhg.h"
 #include "member_feed/member_document.h"
 #include "platform/platform.h"
-#include "plugin/log_channel.h"
 
 namespace {
 

@@ -1,15 +1,9 @@
 // Sending the member list: one record per timer step, in key order, pass
 // after pass.
+#include "common/record_send.h"
+#include "host_link/log_channel.h"
+#include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
-#include "plugin/log_channel.h"
-#include "plugin/module_state.h"
-
-namespace {
-
-const int kMemberFunctionNo = 112236;
-const int kPackTag = 8;
-
-}  // namespace
 
 int CDealXyhg::DealTimeCall() {
   if (m_pConfig == nullptr) {
@@ -18,7 +12,7 @@ int CDealXyhg::DealTimeCall() {
   }
   // Held back while the file's date is not the trading date; the position
   // stays, so the pass goes on where it stopped once they agree.
-  if (m_pConfig->GetConfigInt("init_date", "check_init_date", 0) != 0 &&
+  if (m_pConfig->GetConfigInt(kInitDateSection, kCheckDateKey, 0) != 0 &&
       CheckInitDate() == 1) {
     TVK_LOG(LOG_FAIL, "[CDealXyhg::DealTimeCall]校验"
                           << m_szFilePath << "文件日期失败,请检查!");
@@ -53,14 +47,9 @@ void CDealXyhg::PackJysInfo() {
     return;
   }
   const BondMemberInfo* pInfo = m_itSend->second;
-  m_IF2PackerV2->OpenPack();
-  m_IF2PackerV2->DeclareField("agency_no", 'S', 255, 4);
-  m_IF2PackerV2->DeclareField("agency_name", 'S', 255, 4);
-  m_IF2PackerV2->DeclareField("short_name", 'S', 255, 4);
-  m_IF2PackerV2->PutString(pInfo->szAgencyNo);
-  m_IF2PackerV2->PutString(pInfo->szAgencyName);
-  m_IF2PackerV2->PutString(pInfo->szShortName);
-  m_IF2PackerV2->ClosePack();
+  const char* const ppValues[] = {pInfo->szAgencyNo, pInfo->szAgencyName,
+                                  pInfo->szShortName};
+  PackRecord(m_IF2PackerV2, kMemberRecord, ppValues);
 }
 
 int CDealXyhg::SendJysInfo() {
@@ -69,34 +58,11 @@ int CDealXyhg::SendJysInfo() {
             "[CDealXyhg::SendJysInfo]指针m_IF2PackerV2或m_pESBMessge为空!");
     return -1;
   }
-  const int nPackSize = m_IF2PackerV2->GetPackSize();
-  void* pPack = m_IF2PackerV2->GetPackBuf();
-  if (nPackSize <= 0 || pPack == nullptr) {
-    TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetPackBuf失败!");
-    return -1;
-  }
-  m_pESBMessge->BeginMessage(0, kMemberFunctionNo);
-  // A message without its pack field is as unusable as one without a
-  // buffer: the same failure.
-  ESBMessageField* pField = m_pESBMessge->GetFieldByTag(kPackTag);
-  if (pField == nullptr) {
-    TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!");
-    return -2;
-  }
-  // A pack the field could not take (the library's negative result) would
-  // go out as an empty record: the same failure again.
-  if (pField->PutBytes(pPack, nPackSize) < 0) {
-    TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!");
-    return -2;
-  }
-  int nLength = 0;
-  void* pMessage = m_pESBMessge->GetESBBuffer(&nLength);
-  if (nLength <= 0 || pMessage == nullptr) {
-    TVK_LOG(LOG_FAIL, "[CDealXyhg::SendJysInfo] GetESBBuffer失败!");
-    return -2;
-  }
-  // No send callback: the record is taken and reported as failed.
-  if (SendToHost(pMessage, nLength) == SEND_NO_CALLBACK)
-    return SEND_NO_CALLBACK;
-  return 0;
+  // No send callback: the record is taken and reported as failed, by the
+  // caller's line alone.
+  static const SendTexts kTexts = {"[CDealXyhg::SendJysInfo] GetPackBuf失败!",
+                                   "[CDealXyhg::SendJysInfo] GetESBBuffer失败!",
+                                   nullptr};
+  return SendPacked(m_IF2PackerV2, m_pESBMessge, kMemberRecord.iFunctionNo,
+                    kTexts);
 }

@@ -1,7 +1,7 @@
 // GBK to UTF-8 for display, the same walk on every platform; each platform
 // converts the single characters.
-#include "platform/platform.h"
-#include "platform/platform_impl.h"
+#include "platform/host_platform.h"
+#include "platform/host_platform_impl.h"
 
 std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen,
                               bool* pInvalid) {

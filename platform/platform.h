@@ -2,13 +2,15 @@
 //
 // One implementation per platform (platform/posix, platform/win32); the rest
 // of the code calls only these functions and carries no #ifdef of its own.
+// What only the host program needs (module loading, terminals, GBK for
+// display) is platform/host_platform.h; the clock's test hooks are
+// platform/test_hooks.h.
 #ifndef TAVRINK_PLATFORM_PLATFORM_H_
 #define TAVRINK_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 // Same fields, widths and order as the Win32 SYSTEMTIME, so that the
 // coordinator's m_stNow has that layout on every platform.
@@ -26,22 +28,13 @@ struct PlatformTime {
 // ---- Clock --------------------------------------------------------------
 
 // The local time: GetLocalTime on Windows, localtime_r elsewhere, unless a
-// test date is set (below).
+// test date is set (platform/test_hooks.h).
 void PlatformGetLocalTime(PlatformTime* pTime);
-
-// Test hook: while set, PlatformGetLocalTime reports this date (at noon)
-// instead of the system clock. Passing a year of 0 returns to the clock.
-// Lets tests move to the next day without sleeping.
-void PlatformSetTestDate(int iYear, int iMonth, int iDay);
 
 // Milliseconds of a clock that only moves forward (not the wall clock: it
 // does not jump when the date is set), plus what tests have added. For
 // intervals such as "try again at most every 10 seconds".
 int64_t PlatformMonotonicMillis();
-
-// Test hook: moves PlatformMonotonicMillis forward by nMillis, so that tests
-// can let an interval pass without sleeping.
-void PlatformAddTestMillis(int64_t nMillis);
 
 // ---- Files --------------------------------------------------------------
 
@@ -52,10 +45,6 @@ bool PlatformPathExists(const char* pPath);
 // Opens pPath for reading in binary mode (no line-end translation); null
 // when it cannot be opened. Close with fclose.
 FILE* PlatformOpenBinary(const char* pPath);
-
-// Test hook: the calls of PlatformOpenBinary so far in this process, opened
-// or not, so that tests can tell that a file was not read again.
-int64_t PlatformOpenCount();
 
 // One version of a file: its size and its last modification time, in the
 // platform's own units (comparable only with another stamp of the same
@@ -78,10 +67,6 @@ inline bool operator!=(const PlatformFileStamp& a, const PlatformFileStamp& b) {
 // *pStamp zeroed) when there is none to be had.
 bool PlatformGetFileStamp(const char* pPath, PlatformFileStamp* pStamp);
 bool PlatformGetStreamStamp(FILE* pFile, PlatformFileStamp* pStamp);
-
-// True when pStream is an interactive terminal (isatty / _isatty). Lets the
-// host program show a live status line only where a person watches.
-bool PlatformIsTerminal(FILE* pStream);
 
 // ---- Code pages ---------------------------------------------------------
 
@@ -106,12 +91,6 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
 // conversion is GBK's by construction.
 unsigned PlatformAnsiCodePage();
 
-// Converts GBK bytes (the ANSI code page of the target) to UTF-8 for
-// display. A byte or pair that is not valid GBK is kept visible as "\xHH"
-// escapes, never dropped; *pInvalid (when given) is set true if any was
-// found. Used by the host program and tests, not by the module.
-std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen, bool* pInvalid);
-
 // ---- Memory -------------------------------------------------------------
 
 // Allocates nBytes for one large, long-lived block (a whole file held in
@@ -121,16 +100,5 @@ std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen, bool* pInvalid);
 // Release with PlatformFreeLarge and the same nBytes.
 void* PlatformAllocLarge(size_t nBytes);
 void PlatformFreeLarge(void* pBlock, size_t nBytes);
-
-// ---- Modules ------------------------------------------------------------
-
-// Loads a shared module by path (dlopen / LoadLibrary); null on failure.
-void* PlatformLoadModule(const char* pPath);
-// The address of an exported symbol; null when absent.
-void* PlatformModuleSymbol(void* pModule, const char* pName);
-// Unloads a module loaded with PlatformLoadModule.
-void PlatformUnloadModule(void* pModule);
-// The reason of the last failed load or lookup, for messages.
-const char* PlatformModuleError();
 
 #endif  // TAVRINK_PLATFORM_PLATFORM_H_

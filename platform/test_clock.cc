@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_impl.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

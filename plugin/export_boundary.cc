@@ -1,6 +1,6 @@
 #include "plugin/export_boundary.h"
 
-#include "plugin/log_channel.h"
+#include "host_link/log_channel.h"
 
 void LogExportException(const char* pExport, int iResult) {
   TVK_LOG(LOG_FAIL, "[" << pExport << "] 发生异常,返回码" << iResult << ".");

@@ -2,10 +2,10 @@
 // through the boundary (plugin/export_boundary.h): no exception reaches the
 // host, and one that is caught answers as a failure of that call.
 #include "coordinator/work_class.h"
+#include "host_link/host_api.h"
+#include "host_link/log_channel.h"
+#include "host_link/module_state.h"
 #include "plugin/export_boundary.h"
-#include "plugin/host_api.h"
-#include "plugin/log_channel.h"
-#include "plugin/module_state.h"
 #include "plugin/properties.h"
 
 CWORKCLASS g_WorkClass;

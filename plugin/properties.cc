@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
+#include "host_link/wire.h"
 
 namespace {
 
@@ -12,11 +13,11 @@ struct PropertyFileEntry {
   const char* pFileName;
 };
 
-// Each key is the configuration key of that file's path in section "qarn".
+// Each key is the configuration key of that file's path in kFileSection.
 const PropertyFileEntry kFiles[PROPERTY_FILE_COUNT] = {
-    {"bondmbrinfo", "市场交易商", "bondmbrinfo.xml"},
-    {"bondinvestorinfo", "市场交易主体", "bondinvestorinfo.tsv"},
-    {"bondtradeinfo", "市场交易员", "bondtraderinfo.tsv"},
+    {kMemberFileKey, "市场交易商", "bondmbrinfo.xml"},
+    {kInvestorFileKey, "市场交易主体", "bondinvestorinfo.tsv"},
+    {kTraderFileKey, "市场交易员", "bondtraderinfo.tsv"},
 };
 
 // Writes exactly nWritten bytes: the text, then zero bytes (strncpy's
@@ -37,7 +38,7 @@ int FillProperties(char* pMarketName, char* pModuleName, char* pVersion,
   strcpy(pModuleName, "tavrink.dll");
   strcpy(pVersion, "V8.0.9.1");
   strcpy(pFourth, "2");
-  PutBounded(pMarketCode, "qarn", PROPERTY_MARKET_CODE_SIZE);
+  PutBounded(pMarketCode, kMarketCode, PROPERTY_MARKET_CODE_SIZE);
   for (int i = 0; i < PROPERTY_FILE_COUNT; ++i) {
     char* pEntry = pFileTable + i * PROPERTY_FILE_ENTRY_SIZE;
     PutBounded(pEntry + PROPERTY_KEY_OFFSET, kFiles[i].pKey,

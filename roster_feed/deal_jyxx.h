@@ -6,15 +6,18 @@
 #include <cstddef>
 #include <string>
 
-#include "common/messaging.h"
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
+#include "host_link/messaging.h"
+#include "platform/platform.h"
 #include "roster_feed/bond_roster_info.h"
+#include "roster_feed/roster_layout.h"
 #include "roster_feed/roster_lines.h"
 
 class CDealJyxx {
  public:
-  // pKey is the configuration key of the file; one that contains
-  // "investor" makes an investor feed, any other a trader feed. The path
+  // pKey is the configuration key of the file; it chooses the feed's kind
+  // (RosterLayoutForKey): one that contains "investor" makes an investor
+  // feed, any other a trader feed. The path
   // is read from section "qarn" under pKey, at most 1023 bytes of it.
   CDealJyxx(IHostConfig* pConfig, const char* pKey);
   // Frees the packer's last buffer and releases the packer and the bus
@@ -27,13 +30,20 @@ class CDealJyxx {
   // templates not resolved, -4 no such file.
   int Init();
   // Reads the whole file anew. 0 loaded; -2 file not opened, -3 no path
-  // configured, -4 read error, -5 not enough memory. On any failure the
-  // lines of the last good load stay, so a partly read file never replaces
-  // them. The send position is kept either way.
+  // configured, -4 read error, -5 not enough memory, -6 the file's size or
+  // modification time changed while it was read (a file still being
+  // written). On any failure the lines of the last good load stay, so a
+  // partly read file never replaces them. The send position is kept either
+  // way.
   int LoadFromFile();
   // One timer step: 0 when a line was taken (sent or not, also when there
   // was no memory to cut its fields), 1 when none is left (the position
-  // then goes back to the first line).
+  // then goes back to the first line). The step that starts a pass first
+  // looks at the file's stamp: a file that has grown since it was loaded
+  // and still begins with the bytes loaded was loaded while it was being
+  // written, and is loaded again, so that the pass sends the whole list;
+  // any other change is logged once per version of the file and keeps the
+  // lines until the next day's load.
   int SendStep();
   // Packs the fields of the line being sent and hands the message to the
   // host; failures are logged only.
@@ -51,6 +61,17 @@ class CDealJyxx {
  private:
   CDealJyxx(const CDealJyxx&) = delete;
   CDealJyxx& operator=(const CDealJyxx&) = delete;
+  // The value record that layout fills: m_stInvestor or m_stTrader.
+  char* ValueRecord(const RosterLayout& layout);
+
+  // Reads the file into lines, with the stamp of the version read in
+  // *pStamp (*pStamped false when the file has none, as a device or a
+  // pipe). Results and log lines as for LoadFromFile; the held lines are
+  // not touched.
+  int ReadLines(CRosterLines& lines, PlatformFileStamp* pStamp, bool* pStamped);
+  // At the start of a pass: compares the file's stamp with the version
+  // looked at last, and reads the file only when it changed.
+  void CheckFileVersion();
 
   char m_szFilePath[1024];
   BondInvestorInfo m_stInvestor;
@@ -64,6 +85,16 @@ class CDealJyxx {
   std::string m_strPart[5];
   int m_nColumnCount;
   IHostConfig* m_pConfig;
+  // The version of the file looked at last: the one loaded, or a later one
+  // already reported as changed. Only while m_bStamped: a file without a
+  // stamp is not watched.
+  PlatformFileStamp m_stSeenStamp;
+  bool m_bStamped;
 };
+
+// Test hook: while set, called with the path of a roster file right after
+// it was read and before its stamp is taken again, so that tests can change
+// the file while it is being read. Null (no call) unless a test sets it.
+void SetRosterReadHook(void (*pfnHook)(const char* pPath));
 
 #endif  // TAVRINK_ROSTER_FEED_DEAL_JYXX_H_

@@ -73,6 +73,12 @@ void CRosterLines::Swap(CRosterLines& other) {
   std::swap(m_nSpanCapacity, other.m_nSpanCapacity);
 }
 
+bool CRosterLines::Extends(const CRosterLines& other) const {
+  return m_nData > other.m_nData &&
+         (other.m_nData == 0 ||
+          memcmp(m_pData, other.m_pData, other.m_nData) == 0);
+}
+
 int CRosterLines::ReadFrom(FILE* pFile) {
   const long long nSize = RemainingSize(pFile);
   if (nSize == kSizeLostPosition) {
@@ -165,14 +171,13 @@ bool CRosterLines::Split() {
     return false;
   }
 
-  size_t nIn = 0;  // start of the next piece
+  size_t nIn = 0;  // start of the next line
   // The first carriage return at or after nIn, looked up once for a long
   // stretch: files with LF ends have none, and need no search per line.
   size_t nCr = FindCr(p, 0, n);
   while (nIn < n) {
-    const size_t nPiece = n - nIn < kMaxPiece ? n - nIn : kMaxPiece;
-    const char* pLf = static_cast<const char*>(memchr(p + nIn, '\n', nPiece));
-    const size_t nLineEnd = pLf ? pLf - p : nIn + nPiece;
+    const char* pLf = static_cast<const char*>(memchr(p + nIn, '\n', n - nIn));
+    const size_t nLineEnd = pLf ? pLf - p : n;
     // Cut at the last carriage return before the line feed, if any.
     size_t nKeepEnd = nLineEnd;
     while (nCr < nLineEnd) {
@@ -185,8 +190,8 @@ bool CRosterLines::Split() {
       m_pSpans[m_nSpans].nLength = static_cast<uint32_t>(nKeepEnd - nIn);
       ++m_nSpans;
     }
-    // nCr stays at or after the next piece: a line feed is no CR.
-    nIn = pLf ? nLineEnd + 1 : nLineEnd;
+    // nCr stays at or after the next line: a line feed is no CR.
+    nIn = nLineEnd + 1;
   }
   return true;
 }

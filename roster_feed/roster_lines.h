@@ -18,9 +18,6 @@ enum {
 
 class CRosterLines {
  public:
-  // Pieces longer than this are split into lines of their own.
-  static const size_t kMaxPiece = 1023;
-
   CRosterLines();
   ~CRosterLines();
 
@@ -31,17 +28,23 @@ class CRosterLines {
   const char* Data(int i) const { return m_pData + m_pSpans[i].nStart; }
   size_t Length(int i) const { return m_pSpans[i].nLength; }
   std::string Line(int i) const { return std::string(Data(i), Length(i)); }
+  // The number of bytes read, line ends and skipped lines included.
+  size_t ByteCount() const { return m_nData; }
+  // True when these lines were read from a file that holds all the bytes
+  // other was read from, and more behind them: other's file after an
+  // append.
+  bool Extends(const CRosterLines& other) const;
 
   void Clear();
   void Swap(CRosterLines& other);
 
   // Replaces the held lines by those of the rest of pFile, read to its end.
-  // The file is cut into pieces as by reads of at most kMaxPiece bytes that
-  // stop after a line feed; from each piece, the text from its last line
-  // feed on and then from its last carriage return on is removed, and what
-  // is left, when not empty, is one line. ROSTER_READ_OK, or one of the
-  // failures above, after which nothing is held (read into a fresh object
-  // and swap it in on success). pFile stays open.
+  // The file is cut after each line feed, however long the text between two
+  // of them; from each piece, the line feed and then the text from its last
+  // carriage return on are removed, and what is left, when not empty, is
+  // one line. ROSTER_READ_OK, or one of the failures above,
+  // after which nothing is held (read into a fresh object and swap it in on
+  // success). pFile stays open.
   int ReadFrom(FILE* pFile);
   // The same with the caller's idea of how many bytes are left in pFile
   // (-1 when unknown). Only a hint that sizes the first buffer: a stream

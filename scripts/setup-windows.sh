@@ -2,14 +2,17 @@
 # Installs what the 32-bit Windows build and its test run under Wine need, on
 # a fresh Debian 12 machine (as root, or with sudo). Idempotent.
 #
-#  - the MinGW-w64 cross toolchain, Wine (32-bit) and the locale that gives
-#    Wine the ANSI code page 936 (zh_CN.UTF-8);
+#  - the MinGW-w64 cross toolchain in both thread models (win32 for the
+#    DLLs the host loads, posix for the tests and the host program), Wine
+#    (32-bit) and the locale that gives Wine the ANSI code page 936
+#    (zh_CN.UTF-8);
 #  - GoogleTest's sources (Debian's googletest, built by the Windows build
 #    itself) and the header-only SimpleIni, CLI11 and nlohmann-json of the
 #    host program;
 #  - TinyXML, which has no MinGW package: built for MinGW from its Debian
-#    source package, Debian patches applied, into build/mingw-deps (override
-#    with TAVRINK_MINGW_DEPS), which the windows preset reads.
+#    source package, Debian patches applied, once per thread model, into
+#    build/mingw-deps (override with TAVRINK_MINGW_DEPS), which the windows
+#    preset reads.
 #
 # The source package needs deb-src entries: when the machine has none, they
 # are made by copying the machine's own Debian entries with Types: deb-src.
@@ -132,7 +135,7 @@ fi
 
 PACKAGES=(
   cmake make dpkg-dev locales
-  g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386
   googletest
   libsimpleini-dev libcli11-dev nlohmann-json3-dev
@@ -177,7 +180,7 @@ fetch_source() {
     echo "setup-windows: no source package ${pkg}" >&2
     return 1
   fi
-  dir="$(find "${SRC}" -maxdepth 2 -name ".tavrink-${pkg}-${version}" \
+  dir="$(find "${SRC}" -maxdepth 3 -name ".tavrink-${pkg}-${version}" \
     -printf '%h\n' | head -n 1)"
   if [ -z "${dir}" ]; then
     log "fetching the source package ${pkg} ${version}"
@@ -199,30 +202,36 @@ built() { [ -f "${DEPS}/lib/.$1.stamp" ] && [ "$(cat "${DEPS}/lib/.$1.stamp")" =
 
 CXXFLAGS_DEPS=(-O2 -g0)
 
+# Built once per thread model ($1: win32 or posix), each with the compilers
+# of that model, into lib/<model>: the module links the one, the tests the
+# other, and neither mixes libstdc++ builds.
 build_tinyxml() {
-  local dir obj f
+  local threads="$1" dir obj f
   dir="$(fetch_source tinyxml)" || return 1
-  built tinyxml "${dir}" && return 0
-  log "building TinyXML for MinGW"
+  built "tinyxml-${threads}" "${dir}" && return 0
+  log "building TinyXML for MinGW (${threads} thread model)"
   obj="$(mktemp -d)"
+  mkdir -p "${DEPS}/lib/${threads}"
   # The objects and the definition of Debian's own build; its patched header
   # turns TIXML_USE_STL on for every user as well.
   for f in tinyxml tinyxmlparser tinyxmlerror; do
-    ${HOST}-g++ "${CXXFLAGS_DEPS[@]}" -DTIXML_USE_STL -c "${dir}/${f}.cpp" \
-      -o "${obj}/${f}.o"
+    ${HOST}-g++-${threads} "${CXXFLAGS_DEPS[@]}" -DTIXML_USE_STL \
+      -c "${dir}/${f}.cpp" -o "${obj}/${f}.o"
   done
-  rm -f "${DEPS}/lib/libtinyxml.a"
-  ${HOST}-ar rcs "${DEPS}/lib/libtinyxml.a" "${obj}"/*.o
+  rm -f "${DEPS}/lib/${threads}/libtinyxml.a"
+  ${HOST}-ar rcs "${DEPS}/lib/${threads}/libtinyxml.a" "${obj}"/*.o
   install -m 644 "${dir}/tinyxml.h" "${DEPS}/include/"
   rm -rf "${obj}"
-  echo "${dir}" >"${DEPS}/lib/.tinyxml.stamp"
+  echo "${dir}" >"${DEPS}/lib/.tinyxml-${threads}.stamp"
 }
 
 # TinyXML goes into the module: without it there is no Windows build.
 # (The host program's libraries are headers only: the build reaches them in
 # /usr/include through links of its own, see cmake/TavrinkDepsWindows.cmake.)
-if ! build_tinyxml; then
-  echo "setup-windows: TinyXML could not be built for MinGW" >&2
-  exit 1
-fi
+for threads in win32 posix; do
+  if ! build_tinyxml "${threads}"; then
+    echo "setup-windows: TinyXML could not be built for MinGW" >&2
+    exit 1
+  fi
+done
 log "MinGW libraries in ${DEPS}"

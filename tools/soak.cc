@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/platform.h"
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
+#include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
 
@@ -26,8 +26,7 @@ long g_nLogs = 0;
 int TAVRINK_CALL OnSend(const char* buffer, int length, int, int, int) {
   korvex::DecodedMessage msg;
   std::string err;
-  if (!korvex::DecodeMessage(buffer, static_cast<size_t>(length), &msg,
-                             &err)) {
+  if (!korvex::DecodeMessage(buffer, static_cast<size_t>(length), &msg, &err)) {
     fprintf(stderr, "undecodable message: %s\n", err.c_str());
     exit(2);
   }
@@ -70,8 +69,8 @@ int WriteDay(const std::string& dir, int iDay) {
   tavrink_test::WriteFile(dir + "/i.tsv", inv);
   std::string tr;
   for (int i = 0; i < nTraders; ++i)
-    tr += "T" + std::to_string(i) + "\ttrader\tA" + std::to_string(i % 9) +
-          "\n";
+    tr +=
+        "T" + std::to_string(i) + "\ttrader\tA" + std::to_string(i % 9) + "\n";
   tavrink_test::WriteFile(dir + "/t.tsv", tr);
   return nMembers + nInvestors + nTraders;
 }
@@ -83,9 +82,12 @@ int main(int argc, char** argv) {
   int nDays = 5;
   std::string dir;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!strcmp(argv[i], "--calls")) nCalls = atol(argv[i + 1]);
-    else if (!strcmp(argv[i], "--days")) nDays = atoi(argv[i + 1]);
-    else if (!strcmp(argv[i], "--dir")) dir = argv[i + 1];
+    if (!strcmp(argv[i], "--calls"))
+      nCalls = atol(argv[i + 1]);
+    else if (!strcmp(argv[i], "--days"))
+      nDays = atoi(argv[i + 1]);
+    else if (!strcmp(argv[i], "--dir"))
+      dir = argv[i + 1];
   }
   if (nDays < 1 || nCalls < nDays) {
     fprintf(stderr, "usage: tavrink_soak [--calls N] [--days D] [--dir DIR]\n");
@@ -138,10 +140,10 @@ int main(int argc, char** argv) {
 
   printf("calls %ld, days %d, passes %ld, messages %ld, log lines %ld\n",
          nCalls, nDays, nPasses, g_nSent, g_nLogs);
-  printf("resident memory: after day 1 %ld KiB, at the end %ld KiB (%+.1f%%)\n",
-         nFirstDayKiB, nEndKiB,
-         nFirstDayKiB > 0 ? 100.0 * (nEndKiB - nFirstDayKiB) / nFirstDayKiB
-                          : 0.0);
+  printf(
+      "resident memory: after day 1 %ld KiB, at the end %ld KiB (%+.1f%%)\n",
+      nFirstDayKiB, nEndKiB,
+      nFirstDayKiB > 0 ? 100.0 * (nEndKiB - nFirstDayKiB) / nFirstDayKiB : 0.0);
   if (nBadPasses != 0) {
     printf("FAILED: %ld passes did not send exactly their day's records\n",
            nBadPasses);

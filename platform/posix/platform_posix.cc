@@ -1,29 +1,13 @@
-// POSIX side of the platform seam: localtime_r, stat, iconv, dlopen.
-#include <dlfcn.h>
-#include <iconv.h>
+// POSIX side of the platform seam: localtime_r, stat, the GBK table.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
-#include <string>
 
 #include "platform/platform.h"
 #include "platform/platform_impl.h"
 #include "platform/posix/gbk_encode.h"
 #include "platform/utf8_decode.h"
-
-namespace {
-
-std::string g_strModuleError;
-
-// The GBK to UTF-8 converter, opened on first use and kept for the life of
-// the process (the module runs on one thread at a time).
-iconv_t OpenConverter(const char* pTo, const char* pFrom) {
-  return iconv_open(pTo, pFrom);
-}
-
-}  // namespace
 
 void PlatformReadSystemClock(PlatformTime* pTime) {
   struct timespec ts;
@@ -89,10 +73,6 @@ FILE* PlatformOpenBinary(const char* pPath) {
 
 int64_t PlatformOpenCount() { return g_nOpenCount; }
 
-bool PlatformIsTerminal(FILE* pStream) {
-  return pStream != nullptr && isatty(fileno(pStream)) == 1;
-}
-
 unsigned PlatformAnsiCodePage() { return 936; }
 
 int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
@@ -138,37 +118,3 @@ int PlatformUtf8ToAnsi(const char* pSrc, char* pDst, size_t nDstCapacity,
   pDst[nOut] = 0;
   return static_cast<int>(nOut);
 }
-
-bool PlatformAppendGbkChar(const char* p, size_t n, std::string* pOut) {
-  static iconv_t cd = OpenConverter("UTF-8", "GBK");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  char out[8];
-  char* pIn = const_cast<char*>(p);
-  size_t nIn = n;
-  char* pO = out;
-  size_t nOut = sizeof(out);
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &pIn, &nIn, &pO, &nOut) == static_cast<size_t>(-1) || nIn != 0)
-    return false;
-  pOut->append(out, sizeof(out) - nOut);
-  return true;
-}
-
-void* PlatformLoadModule(const char* pPath) {
-  void* pModule = dlopen(pPath, RTLD_NOW | RTLD_LOCAL);
-  if (!pModule) g_strModuleError = dlerror();
-  return pModule;
-}
-
-void* PlatformModuleSymbol(void* pModule, const char* pName) {
-  dlerror();
-  void* pSymbol = dlsym(pModule, pName);
-  if (!pSymbol) g_strModuleError = std::string("no symbol ") + pName;
-  return pSymbol;
-}
-
-void PlatformUnloadModule(void* pModule) {
-  if (pModule) dlclose(pModule);
-}
-
-const char* PlatformModuleError() { return g_strModuleError.c_str(); }

@@ -1,11 +1,10 @@
 // Windows side of the platform seam: GetLocalTime, GetFileAttributesA, the
-// system's code-page converters, LoadLibrary.
+// system's code-page converters.
 #include <io.h>
 #include <windows.h>
 
 #include <climits>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -13,39 +12,10 @@
 
 namespace {
 
-std::string g_strModuleError;
-
 // The converters take int sizes; a larger capacity is never needed, and
 // clamping keeps a huge size_t from turning negative.
 int ClampToInt(size_t n) {
   return n > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
-}
-
-// GBK on the target: 936 is the code page the host and the back end use.
-const UINT kGbkCodePage = 936;
-
-void AppendUtf8(const wchar_t *pWide, int nWide, std::string *pOut) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, pWide, nWide, nullptr, 0,
-                                    nullptr, nullptr);
-  if (n <= 0) return;
-  const size_t nOld = pOut->size();
-  pOut->resize(nOld + static_cast<size_t>(n));
-  WideCharToMultiByte(CP_UTF8, 0, pWide, nWide, &(*pOut)[nOld], n, nullptr,
-                      nullptr);
-}
-
-void SetModuleError(const char *pWhat, const char *pName) {
-  const DWORD dwError = GetLastError();
-  char szReason[256] = {0};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, dwError, 0, szReason, sizeof(szReason), nullptr);
-  // FormatMessage ends its text with a line break.
-  size_t n = strlen(szReason);
-  while (n > 0 && (szReason[n - 1] == '\n' || szReason[n - 1] == '\r'))
-    szReason[--n] = 0;
-  g_strModuleError = std::string(pWhat) + " " + (pName ? pName : "(null)") +
-                     ": error " + std::to_string(dwError);
-  if (n > 0) g_strModuleError += std::string(" (") + szReason + ")";
 }
 
 }  // namespace
@@ -130,10 +100,6 @@ FILE *PlatformOpenBinary(const char *pPath) {
 
 int64_t PlatformOpenCount() { return g_nOpenCount; }
 
-bool PlatformIsTerminal(FILE *pStream) {
-  return pStream != nullptr && _isatty(_fileno(pStream)) != 0;
-}
-
 unsigned PlatformAnsiCodePage() { return GetACP(); }
 
 int PlatformUtf8ToAnsi(const char *pSrc, char *pDst, size_t nDstCapacity,
@@ -179,45 +145,3 @@ int PlatformUtf8ToAnsi(const char *pSrc, char *pDst, size_t nDstCapacity,
   }
   return nAnsi - 1;
 }
-
-bool PlatformAppendGbkChar(const char *p, size_t n, std::string *pOut) {
-  wchar_t w[2];
-  const int nWide = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, p,
-                                        static_cast<int>(n), w, 2);
-  if (nWide <= 0) return false;
-  AppendUtf8(w, nWide, pOut);
-  return true;
-}
-
-void *PlatformLoadModule(const char *pPath) {
-  if (pPath == nullptr) {
-    g_strModuleError = "no module path";
-    return nullptr;
-  }
-  // LoadLibrary wants backslashes. A module given by a path has its own
-  // folder searched first for its DLLs (korvex.dll, os_log.dll beside it),
-  // as the host's folder is for the host.
-  std::string strPath(pPath);
-  for (char &c : strPath)
-    if (c == '/') c = '\\';
-  const bool bHasFolder = strPath.find('\\') != std::string::npos;
-  HMODULE hModule = LoadLibraryExA(
-      strPath.c_str(), nullptr, bHasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
-  if (hModule == nullptr) SetModuleError("cannot load", pPath);
-  return reinterpret_cast<void *>(hModule);
-}
-
-void *PlatformModuleSymbol(void *pModule, const char *pName) {
-  FARPROC pfn = GetProcAddress(static_cast<HMODULE>(pModule), pName);
-  if (pfn == nullptr) {
-    SetModuleError("no symbol", pName);
-    return nullptr;
-  }
-  return reinterpret_cast<void *>(pfn);
-}
-
-void PlatformUnloadModule(void *pModule) {
-  if (pModule) FreeLibrary(static_cast<HMODULE>(pModule));
-}
-
-const char *PlatformModuleError() { return g_strModuleError.c_str(); }

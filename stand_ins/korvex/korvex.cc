@@ -1,7 +1,7 @@
 // Exports of the stand-in messaging library and its test controls.
 #include <atomic>
 
-#include "common/messaging.h"
+#include "host_link/messaging.h"
 #include "stand_ins/korvex/korvex_control.h"
 #include "stand_ins/korvex/korvex_internal.h"
 

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "common/messaging.h"
+#include "host_link/messaging.h"
 #include "stand_ins/korvex/korvex_control.h"
 
 namespace korvex {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "common/messaging.h"
+#include "host_link/messaging.h"
 #include "stand_ins/korvex/format.h"
 #include "stand_ins/korvex/korvex_control.h"
 #include "stand_ins/korvex/korvex_internal.h"

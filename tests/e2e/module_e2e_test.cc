@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
+#include "platform/host_platform.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/sent_messages.h"

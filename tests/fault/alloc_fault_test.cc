@@ -13,6 +13,7 @@
 
 #include "coordinator/work_class.h"
 #include "member_feed/deal_xyhg.h"
+#include "platform/test_hooks.h"
 #include "roster_feed/deal_jyxx.h"
 #include "stand_ins/korvex/decoder.h"
 #include "stand_ins/korvex/korvex_control.h"
@@ -213,10 +214,15 @@ TEST_F(AllocFaultTest, RosterFileWithoutMemoryKeepsThePreviousLines) {
   ASSERT_EQ(0, feed.Init());
   ASSERT_EQ(0, feed.LoadFromFile());
   tavrink_test::WriteFile(Path("t.tsv"), "N1\tnew\tA9\n");
+  // The first pass after the change says once that the file changed since
+  // the day's load.
+  const Line changed = {4, "[DealJyxx::CheckFileVersion] 文件" + Path("t.tsv") +
+                               "加载后被修改,次日或重新初始化后生效!"};
   const struct {
     const char* pWhat;
     int nSkip;  // the load allocates the file's bytes, then their index
-  } cases[] = {{"bytes", 0}, {"index", 1}};
+    std::vector<Line> passLines;
+  } cases[] = {{"bytes", 0, {changed}}, {"index", 1, {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pWhat);
     int iLoad;
@@ -230,6 +236,7 @@ TEST_F(AllocFaultTest, RosterFileWithoutMemoryKeepsThePreviousLines) {
                                    "过大,内存不足,保留原有数据!"}}),
         TakeLines());
     EXPECT_EQ((std::vector<std::string>{"T1", "T2"}), RosterPass(feed));
+    EXPECT_EQ(c.passLines, TakeLines());
   }
   ASSERT_EQ(0, feed.LoadFromFile());
   EXPECT_EQ(std::vector<std::string>{"N1"}, RosterPass(feed));

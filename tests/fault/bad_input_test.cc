@@ -313,24 +313,24 @@ TEST_F(BadInputTest, RosterGarbageKeepsEveryValueInItsField) {
   }
 }
 
-// A line of 10 MB is cut into pieces of 1023 bytes, each a record of its
-// own; the line after it is whole.
+// A line of 10 MB is one record, its fields cut to their widths; the line
+// after it is whole.
 TEST_F(BadInputTest, TenMegabyteRosterLine) {
   const size_t nLine = 10 * 1024 * 1024;
-  std::string strBytes(nLine, 'x');
-  for (size_t i = 0; i < nLine; i += 1023) strBytes[i] = 'A' + (i / 1023) % 26;
+  std::string strBytes = "I1\tA1\t" + std::string(nLine, 'x');
+  // Tabs far into the line: the fourth field begins after 5 MB, and tabs
+  // past the fourth change nothing.
+  strBytes[nLine / 2] = '\t';
+  strBytes[nLine / 2 + 3] = '\t';
+  strBytes[nLine / 2 + 1] = '0';
+  strBytes[nLine / 2 + 2] = '7';
   strBytes += "\nI2\tA2\tname\t02\n";
   const Outcome o = InvestorOutcome(strBytes);
   EXPECT_EQ(0, o.iResult);
-  const size_t nPieces = (nLine + 1022) / 1023;
-  ASSERT_EQ(nPieces + 1, o.records.size());
-  for (size_t i = 0; i < nPieces; ++i) {
-    // Each piece begins with its letter; its identifier is its first 10
-    // bytes.
-    ASSERT_EQ((Values{strBytes.substr(i * 1023, 10), "", "", ""}), o.records[i])
-        << "piece " << i;
-  }
-  EXPECT_EQ((Values{"I2", "02", "name", "A2"}), o.records.back());
+  EXPECT_TRUE(o.lines.empty());
+  EXPECT_EQ((std::vector<Values>{{"I1", "07", std::string(255, 'x'), "A1"},
+                                 {"I2", "02", "name", "A2"}}),
+            o.records);
 }
 
 // Counts the messages of a long run and keeps the first and the last, so

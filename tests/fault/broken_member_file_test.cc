@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "tests/fault/alloc_faults.h"
 #include "tests/fault/fault_fixture.h"
 

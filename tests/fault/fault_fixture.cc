@@ -47,7 +47,7 @@ void FaultTest::SetUp() {
   ModuleTest::SetUp();
   InstallCallbacks();
   m_strDir = tavrink_test::MakeTempDir("faults");
-  HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  HostConfig().SetInt(kEnableSection, kEnableKey, 1);
 }
 
 void FaultTest::TearDown() {
@@ -67,7 +67,7 @@ std::string FaultTest::Path(const std::string& strName) const {
 
 void FaultTest::Configure(const char* pKey, const std::string& strName,
                           const std::string& strBytes) {
-  HostConfig().Set("qarn", pKey, Path(strName));
+  HostConfig().Set(kFileSection, pKey, Path(strName));
   tavrink_test::WriteFile(Path(strName), strBytes);
 }
 
@@ -123,4 +123,5 @@ Call Sends(int iFn, const std::string& strId, int iResult) {
 Call Through() { return Call{1, {}}; }
 
 }  // namespace tavrink_fault
+#include "host_link/wire.h"
 #include "tests/support/sent_messages.h"

@@ -9,14 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/module_fixture.h"
 
 namespace tavrink_fault {
 
-const int kMemberFn = 112236;
-const int kInvestorFn = 112237;
-const int kTraderFn = 112238;
+const int kMemberFn = MEMBER_FUNCTION_NO;
+const int kInvestorFn = INVESTOR_FUNCTION_NO;
+const int kTraderFn = TRADER_FUNCTION_NO;
 
 // One sent record: its function number and its identifier (a member's
 // agency number, an investor's or a trader's own identifier).
@@ -60,8 +61,8 @@ class FaultTest : public tavrink_test::ModuleTest {
   static QuietConfig& Config();
   std::string Path(const std::string& strName) const;
 
-  // Configures the file of pKey ("bondmbrinfo", "bondinvestorinfo",
-  // "bondtradeinfo") under strName in the test's directory and writes it.
+  // Configures the file of pKey (kMemberFileKey, kInvestorFileKey,
+  // kTraderFileKey) under strName in the test's directory and writes it.
   void Configure(const char* pKey, const std::string& strName,
                  const std::string& strBytes);
   // A member file of the identifiers given, each named after itself.

@@ -1,7 +1,7 @@
 // A module that has every export of the binary interface but SpecialDeal:
 // the host program must refuse it and name the missing export. None of its
 // functions is ever called.
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 extern "C" {
 TAVRINK_EXPORT int TAVRINK_CALL InitHQScan(int, int, int, IHostConfig*) {

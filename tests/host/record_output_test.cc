@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/messaging.h"
 #include "host/record_view.h"
 #include "host/record_writer.h"
 #include "host/run_counts.h"
 #include "host/text_table.h"
+#include "host_link/messaging.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 namespace tavrink_test {
 

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "coordinator/work_class.h"
-#include "platform/platform.h"
+#include "host_link/wire.h"
+#include "platform/test_hooks.h"
 #include "stand_ins/korvex/korvex_control.h"
 #include "tests/support/fake_host.h"
 
@@ -51,7 +52,7 @@ class MarketTest : public ModuleTest {
     ModuleTest::SetUp();
     m_dir = MakeTempDir(
         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+    HostConfig().SetInt(kEnableSection, kEnableKey, 1);
   }
   void TearDown() override {
     std::error_code ec;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host_link/wire.h"
+
 namespace tavrink_test {
 
 korvex::DecodedMessage DecodeSent(const SentMessage& sent) {
@@ -15,7 +17,8 @@ korvex::DecodedMessage DecodeSent(const SentMessage& sent) {
 
 std::string RecordId(const korvex::DecodedMessage& msg,
                      const std::string& strMissing) {
-  const size_t iId = msg.iFunctionNo == 112238 ? 1 : 0;
+  // The trader's own identifier follows its agency number.
+  const size_t iId = msg.iFunctionNo == TRADER_FUNCTION_NO ? 1 : 0;
   return msg.stPack.vecFields.size() > iId ? msg.stPack.vecFields[iId].strValue
                                            : strMissing;
 }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/module_state.h"
+#include "host_link/module_state.h"
+#include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
 
@@ -274,12 +275,13 @@ TEST_F(RosterFeedTest, LfAndCrLfFilesGiveTheSameRecords) {
   }
 }
 
-TEST_F(RosterFeedTest, LineLongerThanAPieceBecomesTwoRecords) {
+TEST_F(RosterFeedTest, LineOf1500BytesIsOneRecord) {
+  // Its 1024th byte begins "second": cut into pieces of 1023 bytes, the
+  // line would make a second record of that name.
   std::unique_ptr<CDealJyxx> feed =
       Feed("bondinvestorinfo", Fixture("investors_long_line.tsv"));
   ASSERT_EQ(0, feed->LoadFromFile());
-  EXPECT_EQ((std::vector<Record>{{"first", "", std::string(255, 'y'), "x"},
-                                 {"second", "", std::string(255, 'w'), "z"},
+  EXPECT_EQ((std::vector<Record>{{"first", "z", std::string(255, 'y'), "x"},
                                  {"after", "9", "r", "q"}}),
             SendPass(*feed, kInvestorFn));
 }

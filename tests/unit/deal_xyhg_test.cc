@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/module_state.h"
+#include "host_link/module_state.h"
+#include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/sent_messages.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/messaging.h"
+#include "host_link/messaging.h"
 #include "stand_ins/korvex/decoder.h"
 #include "stand_ins/korvex/korvex_control.h"
 #include "tests/support/module_fixture.h"

@@ -1,13 +1,14 @@
 // The log channel and callback registration: prefix, levels, the third
 // argument, silence at a negative level, and registration by type.
+#include "host_link/log_channel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "plugin/log_channel.h"
-#include "plugin/module_state.h"
+#include "host_link/module_state.h"
 #include "tests/support/module_fixture.h"
 
 namespace {

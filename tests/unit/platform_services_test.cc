@@ -3,13 +3,15 @@
 // on Linux and, under Wine, on the Windows implementation.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "platform/host_platform.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "tests/support/fake_host.h"
 
 namespace {
@@ -24,7 +26,7 @@ TEST(PlatformClock, TestDateStandsInForTheClockUntilCleared) {
   EXPECT_EQ(11, t.wMonth);
   EXPECT_EQ(5, t.wDay);
 
-  PlatformSetTestDate(2021, 1, 1); // the next day without sleeping
+  PlatformSetTestDate(2021, 1, 1);  // the next day without sleeping
   PlatformGetLocalTime(&t);
   EXPECT_EQ(2021, t.wYear);
   EXPECT_EQ(1, t.wMonth);
@@ -37,8 +39,7 @@ TEST(PlatformClock, TestDateStandsInForTheClockUntilCleared) {
     const std::time_t now = std::time(nullptr);
     const std::tm tmNow = *std::localtime(&now);
     PlatformGetLocalTime(&t);
-    if (t.wDay != tmNow.tm_mday && iTry == 0)
-      continue;
+    if (t.wDay != tmNow.tm_mday && iTry == 0) continue;
     EXPECT_EQ(tmNow.tm_year + 1900, t.wYear);
     EXPECT_EQ(tmNow.tm_mon + 1, t.wMonth);
     EXPECT_EQ(tmNow.tm_mday, t.wDay);
@@ -51,7 +52,7 @@ TEST(PlatformClock, TestDateStandsInForTheClockUntilCleared) {
 }
 
 class PlatformFiles : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { m_strDir = tavrink_test::MakeTempDir("platform"); }
   void TearDown() override {
     std::error_code ec;
@@ -69,10 +70,10 @@ TEST_F(PlatformFiles, ExistenceIsTestedWithoutRegardToAccess) {
   tavrink_test::WriteFile(strFile, "x");
   m_strReadOnly = m_strDir + "/readonly.txt";
   tavrink_test::WriteFile(m_strReadOnly, "x");
-  fs::permissions(m_strReadOnly,
-                  fs::perms::owner_write | fs::perms::group_write |
-                      fs::perms::others_write,
-                  fs::perm_options::remove);
+  fs::permissions(
+      m_strReadOnly,
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
   fs::create_directory(m_strDir + "/sub");
 
   const struct {
@@ -103,8 +104,7 @@ TEST_F(PlatformFiles, BinaryOpenReadsEveryByteAsWritten) {
   std::string strRead;
   char buf[64];
   size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
-    strRead.append(buf, n);
+  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) strRead.append(buf, n);
   fclose(f);
   EXPECT_EQ(strBytes, strRead);
 
@@ -207,4 +207,4 @@ TEST(PlatformModules, FailedLoadsReturnNullAndSayWhy) {
       << PlatformModuleError();
 }
 
-} // namespace
+}  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST(GetNewProperty, AnyNullPointerWritesNothing) {
   for (int iNull = 0; iNull < 7; ++iNull) {
     SCOPED_TRACE(iNull);
     HostBuffers b;
-    char* p[7] = {b.market.data(), b.module.data(),  b.version.data(),
+    char* p[7] = {b.market.data(), b.module.data(),    b.version.data(),
                   b.fourth.data(), b.untouched.data(), b.code.data(),
                   b.table.data()};
     p[iNull] = nullptr;

@@ -1,6 +1,7 @@
-// Reading a roster file into lines: pieces of at most 1023 bytes, line ends
-// removed (last line feed, then last carriage return), empty lines skipped,
-// and a read error told apart from the end of the file.
+// Reading a roster file into lines: one line from one line feed to the next,
+// however long, line ends removed (the line feed, then the text from the last
+// carriage return on), empty lines skipped, and a read error told apart from
+// the end of the file.
 #include "roster_feed/roster_lines.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +26,20 @@ std::vector<std::string> Lines(const CRosterLines& lines) {
   return v;
 }
 
-// The rule in its plainest form: reads of at most 1023 bytes that stop
-// after a line feed, each cut at its last line feed and then at its last
-// carriage return. Valid for bytes without zeros.
-std::vector<std::string> ReferenceLines(const std::string& strPath) {
+// The rule in its plainest form: the file cut after each line feed, each
+// piece cut at its line feed and then at its last carriage return.
+std::vector<std::string> ReferenceLines(const std::string& strBytes) {
   std::vector<std::string> v;
-  FILE* f = fopen(strPath.c_str(), "rb");
-  if (f == nullptr) return v;
-  char szPiece[1024];
-  while (fgets(szPiece, sizeof(szPiece), f) != nullptr) {
-    if (char* p = strrchr(szPiece, '\n')) *p = 0;
-    if (char* p = strrchr(szPiece, '\r')) *p = 0;
-    if (szPiece[0] != 0) v.push_back(szPiece);
+  size_t nStart = 0;
+  while (nStart < strBytes.size()) {
+    size_t nEnd = strBytes.find('\n', nStart);
+    if (nEnd == std::string::npos) nEnd = strBytes.size();
+    std::string strLine = strBytes.substr(nStart, nEnd - nStart);
+    const size_t nCr = strLine.rfind('\r');
+    if (nCr != std::string::npos) strLine.resize(nCr);
+    if (!strLine.empty()) v.push_back(strLine);
+    nStart = nEnd + 1;
   }
-  fclose(f);
   return v;
 }
 
@@ -70,7 +71,7 @@ struct LineCase {
   std::vector<std::string> vecLines;
 };
 
-TEST_F(RosterLinesTest, CutsPiecesAndRemovesLineEnds) {
+TEST_F(RosterLinesTest, CutsLinesAndRemovesLineEnds) {
   const std::string k1022(1022, 'a'), k1023(1023, 'b'), k1024(1024, 'c');
   const LineCase cases[] = {
       {"empty file", "", {}},
@@ -85,19 +86,22 @@ TEST_F(RosterLinesTest, CutsPiecesAndRemovesLineEnds) {
       {"line of spaces is kept", "   \n", {"   "}},
       {"tabs are kept", "\t\t\n", {"\t\t"}},
       {"zero byte is kept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
-      {"1500 bytes: 1023 and 477",
+      // However long a line, it stays one: no cut at 1023 bytes, as a read
+      // into a fixed buffer would make.
+      {"1500 bytes stay one line",
        std::string(1500, 'x') + "\n",
-       {std::string(1023, 'x'), std::string(477, 'x')}},
-      {"boundary right before LF", k1023 + "\nz\n", {k1023, "z"}},
-      {"boundary right before CR LF", k1023 + "\r\nz\r\n", {k1023, "z"}},
-      {"boundary inside CR LF", k1022 + "\r\nz\r\n", {k1022, "z"}},
-      {"one byte past the boundary",
-       k1024 + "\n",
-       {std::string(1023, 'c'), "c"}},
-      {"CR opens the next piece", k1023 + "\ryz\n", {k1023}},
-      {"two full pieces",
-       std::string(2046, 'd') + "\n",
-       {std::string(1023, 'd'), std::string(1023, 'd')}},
+       {std::string(1500, 'x')}},
+      {"1023 bytes and LF", k1023 + "\nz\n", {k1023, "z"}},
+      {"1023 bytes and CR LF", k1023 + "\r\nz\r\n", {k1023, "z"}},
+      {"1022 bytes and CR LF", k1022 + "\r\nz\r\n", {k1022, "z"}},
+      {"1024 bytes", k1024 + "\n", {k1024}},
+      {"CR after 1023 bytes cuts the line", k1023 + "\ryz\n", {k1023}},
+      {"CR after 1500 bytes cuts the line",
+       std::string(1500, 'e') + "\r" + std::string(600, 'f') + "\n",
+       {std::string(1500, 'e')}},
+      {"1 MiB without a line end",
+       std::string(1 << 20, 'g'),
+       {std::string(1 << 20, 'g')}},
   };
   for (const LineCase& c : cases) {
     CRosterLines lines;
@@ -107,24 +111,27 @@ TEST_F(RosterLinesTest, CutsPiecesAndRemovesLineEnds) {
   }
 }
 
-TEST_F(RosterLinesTest, MatchesPieceByPieceReadsOnRandomFiles) {
-  // Short and long runs of text between line ends, CRs in odd places and
-  // double-byte text: byte for byte what piecewise reads give.
+TEST_F(RosterLinesTest, MatchesThePlainRuleOnRandomFiles) {
+  // Short runs of text and runs of up to 4000 bytes between line ends, CRs
+  // and line feeds in odd places and double-byte text: byte for byte what
+  // the plain rule gives.
   std::mt19937 rng(20201105);
-  const char kBytes[] = {'a', ' ', '\t', '\r', '\n', '\xB0', '\xA1'};
+  const char kText[] = {'a', ' ', '\t', '\xB0', '\xA1'};
+  const char kEnds[] = {'\r', '\n'};
   for (int iFile = 0; iFile < 40; ++iFile) {
     std::string bytes;
     const int nRuns = 1 + static_cast<int>(rng() % 60);
     for (int r = 0; r < nRuns; ++r) {
-      const size_t nRun = rng() % 4 == 0 ? 900 + rng() % 1300 : rng() % 80;
+      const bool bLong = rng() % 4 == 0;
+      const size_t nRun = bLong ? 900 + rng() % 3100 : rng() % 80;
       for (size_t i = 0; i < nRun; ++i)
-        bytes += rng() % 40 == 0 ? kBytes[rng() % 5] : kBytes[rng() % 7];
+        bytes += rng() % (bLong ? 1500 : 40) == 0 ? kEnds[rng() % 2]
+                                                  : kText[rng() % 5];
       bytes += rng() % 2 ? "\n" : "\r\n";
     }
     CRosterLines lines;
     ASSERT_EQ(ROSTER_READ_OK, Read(bytes, &lines));
-    ASSERT_EQ(ReferenceLines(m_dir + "/f.tsv"), Lines(lines))
-        << "file " << iFile;
+    ASSERT_EQ(ReferenceLines(bytes), Lines(lines)) << "file " << iFile;
   }
 }
 
@@ -153,7 +160,7 @@ TEST_F(RosterLinesTest, IndexGrowsWhenLinesGetShorter) {
   CRosterLines lines;
   ASSERT_EQ(ROSTER_READ_OK, Read(bytes, &lines));
   ASSERT_EQ(60400, lines.Count());
-  EXPECT_EQ(ReferenceLines(m_dir + "/f.tsv"), Lines(lines));
+  EXPECT_EQ(ReferenceLines(bytes), Lines(lines));
 }
 
 TEST_F(RosterLinesTest, ReadErrorIsNotTheEndOfTheFile) {

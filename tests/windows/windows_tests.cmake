@@ -36,13 +36,18 @@ function(tavrink_pe_test name target)
 endfunction()
 
 # The module: exactly its ten exports; imports only the two libraries'
-# contract names and system DLLs (runtime and TinyXML linked in).
+# contract names and system DLLs (runtime and TinyXML linked in), nothing
+# newer than the Windows its header names, and no threading runtime.
 tavrink_pe_test(tavrink tavrink -DEXPORTS=${TAVRINK_EXPORTS}
-                -DPROJECT_IMPORTS=${TAVRINK_PROJECT_IMPORTS})
+                -DPROJECT_IMPORTS=${TAVRINK_PROJECT_IMPORTS}
+                -DNO_THREADING_RUNTIME=ON)
 # The stand-ins export the contract's names undecorated, as the real
-# libraries do (the stand-in's test controls besides).
-tavrink_pe_test(korvex korvex -DREQUIRED_EXPORTS=NewPacker,NewESBMessage)
-tavrink_pe_test(os_log os_log -DREQUIRED_EXPORTS=g_iLogLevel)
+# libraries do (the stand-in's test controls besides); loaded into the
+# same processes as the module, they carry no threading runtime either.
+tavrink_pe_test(korvex korvex -DREQUIRED_EXPORTS=NewPacker,NewESBMessage
+                -DNO_THREADING_RUNTIME=ON)
+tavrink_pe_test(os_log os_log -DREQUIRED_EXPORTS=g_iLogLevel
+                -DNO_THREADING_RUNTIME=ON)
 
 # The check itself fails on what it guards against: a DLL with other exports
 # (korvex.dll in the module's place), and an import from a DLL that is
@@ -54,3 +59,28 @@ tavrink_pe_test(rejects_foreign_imports tavrink -DEXPORTS=${TAVRINK_EXPORTS}
                 -DPROJECT_IMPORTS=korvex.dll/NewPacker/NewESBMessage)
 set_tests_properties(windows.pe_tables.rejects_foreign_imports PROPERTIES
   PASS_REGULAR_EXPRESSION "imports os_log.dll, neither a project nor a system DLL")
+
+# DLLs of the POSIX thread model, built as the module was once: the check
+# finds the XP and Vista imports, the thread functions and the third TLS
+# callback that winpthread brings when it is linked in, and the import of
+# winpthread's own DLL when it is not (a C library, whose link takes the
+# import library before the static one).
+add_library(threading_runtime_static SHARED
+            ${CMAKE_CURRENT_LIST_DIR}/threading_runtime_dll.cc)
+add_library(threading_runtime_dynamic SHARED
+            ${CMAKE_CURRENT_LIST_DIR}/threading_runtime_import.c)
+find_library(TAVRINK_WINPTHREAD_IMPLIB libwinpthread.dll.a REQUIRED)
+target_link_libraries(threading_runtime_dynamic PRIVATE
+                      ${TAVRINK_WINPTHREAD_IMPLIB})
+set_target_properties(threading_runtime_static threading_runtime_dynamic
+                      PROPERTIES PREFIX ""
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+tavrink_pe_test(rejects_threading_runtime threading_runtime_static
+                -DNO_THREADING_RUNTIME=ON)
+set_tests_properties(windows.pe_tables.rejects_threading_runtime PROPERTIES
+  PASS_REGULAR_EXPRESSION
+  "AddVectoredExceptionHandler from KERNEL32.dll, of Windows 5.1.*GetTickCount64 from KERNEL32.dll, of Windows 6.0.*SuspendThread from kernel32.dll, a function of a threading runtime.*_beginthreadex from msvcrt.dll, a function of a threading runtime.*has 3 thread-local storage callbacks, beyond the C runtime's 2")
+tavrink_pe_test(rejects_threading_runtime_dll threading_runtime_dynamic
+                -DNO_THREADING_RUNTIME=ON)
+set_tests_properties(windows.pe_tables.rejects_threading_runtime_dll PROPERTIES
+  PASS_REGULAR_EXPRESSION "imports libwinpthread-1.dll, the threading runtime")

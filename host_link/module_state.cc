@@ -1,4 +1,4 @@
-#include "plugin/module_state.h"
+#include "host_link/module_state.h"
 
 PFN_SEND_CALLBACK SendCallback = nullptr;
 PFN_LOG_CALLBACK LogCallback = nullptr;

@@ -18,8 +18,7 @@ class IHostConfig {
   virtual const char* TAVRINK_METHOD GetConfigString(
       const char* section, const char* key, const char* defaultValue) = 0;
   // The integer value of key in section, or defaultValue when absent.
-  virtual int TAVRINK_METHOD GetConfigInt(const char* section,
-                                          const char* key,
+  virtual int TAVRINK_METHOD GetConfigInt(const char* section, const char* key,
                                           int defaultValue) = 0;
 
  protected:
@@ -32,7 +31,7 @@ enum { CALLBACK_TYPE_SEND = 1, CALLBACK_TYPE_LOG = 2 };
 // Type 1: carries a serialised bus message; called as (buffer, length, 0, 0,
 // 1). The buffer is valid only during the call. The result is ignored.
 typedef int(TAVRINK_CALL* PFN_SEND_CALLBACK)(const char* buffer, int length,
-                                              int, int, int);
+                                             int, int, int);
 // Type 2: carries one GBK log line; called as (text, level, 3). Levels are
 // 2 (notices), 4 (conditions to look at) and 8 (failures). The text is
 // valid only during the call. The result is ignored.
@@ -62,8 +61,7 @@ enum {
 extern "C" {
 // Sets the module up with the host's configuration: -1 when pConfig is
 // null, else 0.
-TAVRINK_EXPORT int TAVRINK_CALL InitHQScan(int, int, int,
-                                           IHostConfig* pConfig);
+TAVRINK_EXPORT int TAVRINK_CALL InitHQScan(int, int, int, IHostConfig* pConfig);
 // Deletes the feeds.
 TAVRINK_EXPORT void TAVRINK_CALL ReleaseHQScan(void);
 // Does nothing; 0.
@@ -82,9 +80,8 @@ TAVRINK_EXPORT int TAVRINK_CALL TimeCall(int);
 // Fills the properties and the file table; -1 (nothing written) when any
 // pointer is null, else 0.
 TAVRINK_EXPORT int TAVRINK_CALL GetNewProperty(char* marketName,
-                                               char* moduleName,
-                                               char* version, char* fourth,
-                                               char* untouched,
+                                               char* moduleName, char* version,
+                                               char* fourth, char* untouched,
                                                char* marketCode,
                                                char* fileTable);
 // Does nothing; 0.

@@ -1,12 +1,12 @@
 // The log channel: every log line of the module reaches the host through
 // WriteLog, prefixed by "tavrink.dll...".
-#ifndef TAVRINK_PLUGIN_LOG_CHANNEL_H_
-#define TAVRINK_PLUGIN_LOG_CHANNEL_H_
+#ifndef TAVRINK_HOST_LINK_LOG_CHANNEL_H_
+#define TAVRINK_HOST_LINK_LOG_CHANNEL_H_
 
 #include <new>
 #include <sstream>
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 // Hands "tavrink.dll..." + text to the stored log callback as (line, level,
 // b). a and c are unused; every site passes 0, 3, 3. The prefixed line is
@@ -38,4 +38,4 @@ void WriteLog(const char* text, int level, int a, int b, int c);
 // Log levels used by the module.
 enum { LOG_NOTICE = 2, LOG_WARN = 4, LOG_FAIL = 8 };
 
-#endif  // TAVRINK_PLUGIN_LOG_CHANNEL_H_
+#endif  // TAVRINK_HOST_LINK_LOG_CHANNEL_H_

@@ -1,13 +1,11 @@
-// The member feed's life: construction, set-up, destruction, and the two
-// text routines of the member file.
-#include "member_feed/deal_xyhg.h"
-
+// The member file's text routines: names converted to the ANSI code page,
+// texts trimmed of spaces into their fields.
 #include <cstring>
 
-#include "common/feed_setup.h"
 #include "common/gbk_text.h"
+#include "host_link/log_channel.h"
+#include "member_feed/deal_xyhg.h"
 #include "platform/platform.h"
-#include "plugin/log_channel.h"
 
 namespace {
 
@@ -25,35 +23,6 @@ bool SpaceTrimmed(const char* p, const char** ppBegin, size_t* pLen) {
 }
 
 }  // namespace
-
-CDealXyhg::CDealXyhg(IHostConfig* pConfig)
-    : m_IF2PackerV2(nullptr),
-      m_pESBMessge(nullptr),
-      m_itSend(m_mapMember.end()),
-      m_nSendPos(1),
-      m_pConfig(pConfig) {
-  memset(m_szFilePath, 0, sizeof(m_szFilePath));
-  if (m_pConfig == nullptr) return;
-  const char* pPath = m_pConfig->GetConfigString("qarn", "bondmbrinfo", "");
-  if (pPath != nullptr) strncpy(m_szFilePath, pPath, sizeof(m_szFilePath) - 1);
-}
-
-CDealXyhg::~CDealXyhg() {
-  ReleaseFeedMessaging(m_IF2PackerV2, m_pESBMessge);
-  ClearMembers();
-}
-
-void CDealXyhg::ClearMembers() {
-  for (MemberMap::value_type& entry : m_mapMember) delete entry.second;
-  m_mapMember.clear();
-  m_itSend = m_mapMember.end();
-  m_nSendPos = 1;
-}
-
-int CDealXyhg::Init() {
-  return SetUpFeedMessaging("[CDealXyhg::Init]", m_IF2PackerV2, m_pESBMessge,
-                            m_szFilePath);
-}
 
 int CDealXyhg::Utf8ToAnsi(const char* src, char* dst) {
   if (src == nullptr || dst == nullptr) {

@@ -1,10 +1,10 @@
 // Module-level state besides the coordinator: the two host callbacks.
 // Zero when the module is loaded; unguarded, since the host calls the exports
 // one at a time.
-#ifndef TAVRINK_PLUGIN_MODULE_STATE_H_
-#define TAVRINK_PLUGIN_MODULE_STATE_H_
+#ifndef TAVRINK_HOST_LINK_MODULE_STATE_H_
+#define TAVRINK_HOST_LINK_MODULE_STATE_H_
 
-#include "plugin/host_api.h"
+#include "host_link/host_api.h"
 
 extern PFN_SEND_CALLBACK SendCallback;
 extern PFN_LOG_CALLBACK LogCallback;
@@ -15,4 +15,4 @@ extern PFN_LOG_CALLBACK LogCallback;
 int SendToHost(const void* buffer, int length);
 enum { SEND_NO_CALLBACK = -3 };
 
-#endif  // TAVRINK_PLUGIN_MODULE_STATE_H_
+#endif  // TAVRINK_HOST_LINK_MODULE_STATE_H_

@@ -1,9 +1,9 @@
-#include "plugin/log_channel.h"
+#include "host_link/log_channel.h"
 
 #include <new>
 #include <string>
 
-#include "plugin/module_state.h"
+#include "host_link/module_state.h"
 
 void WriteLog(const char* text, int level, int /*a*/, int b, int /*c*/) {
   if (LogCallback == nullptr || text == nullptr) return;

@@ -1,0 +1,39 @@
+// The host program's side of the platform seam: what a program that loads
+// the module and shows its output needs from the operating system, beyond
+// platform/platform.h. Never linked into the module.
+//
+// One implementation per platform (platform/posix, platform/win32), as for
+// the module's seam.
+#ifndef TAVRINK_PLATFORM_HOST_PLATFORM_H_
+#define TAVRINK_PLATFORM_HOST_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// ---- Terminals ----------------------------------------------------------
+
+// True when pStream is an interactive terminal (isatty / _isatty). Lets the
+// host program show a live status line only where a person watches.
+bool PlatformIsTerminal(FILE* pStream);
+
+// ---- Code pages ---------------------------------------------------------
+
+// Converts GBK bytes (the ANSI code page of the target) to UTF-8 for
+// display. A byte or pair that is not valid GBK is kept visible as "\xHH"
+// escapes, never dropped; *pInvalid (when given) is set true if any was
+// found.
+std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen, bool* pInvalid);
+
+// ---- Modules ------------------------------------------------------------
+
+// Loads a shared module by path (dlopen / LoadLibrary); null on failure.
+void* PlatformLoadModule(const char* pPath);
+// The address of an exported symbol; null when absent.
+void* PlatformModuleSymbol(void* pModule, const char* pName);
+// Unloads a module loaded with PlatformLoadModule.
+void PlatformUnloadModule(void* pModule);
+// The reason of the last failed load or lookup, for messages.
+const char* PlatformModuleError();
+
+#endif  // TAVRINK_PLATFORM_HOST_PLATFORM_H_

@@ -1,0 +1,89 @@
+// Windows side of the host program's platform seam: _isatty, the system's
+// code-page converters, LoadLibrary.
+#include <io.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/host_platform.h"
+#include "platform/host_platform_impl.h"
+
+namespace {
+
+std::string g_strModuleError;
+
+// GBK on the target: 936 is the code page the host and the back end use.
+const UINT kGbkCodePage = 936;
+
+void AppendUtf8(const wchar_t *pWide, int nWide, std::string *pOut) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, pWide, nWide, nullptr, 0,
+                                    nullptr, nullptr);
+  if (n <= 0) return;
+  const size_t nOld = pOut->size();
+  pOut->resize(nOld + static_cast<size_t>(n));
+  WideCharToMultiByte(CP_UTF8, 0, pWide, nWide, &(*pOut)[nOld], n, nullptr,
+                      nullptr);
+}
+
+void SetModuleError(const char *pWhat, const char *pName) {
+  const DWORD dwError = GetLastError();
+  char szReason[256] = {0};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                 nullptr, dwError, 0, szReason, sizeof(szReason), nullptr);
+  // FormatMessage ends its text with a line break.
+  size_t n = strlen(szReason);
+  while (n > 0 && (szReason[n - 1] == '\n' || szReason[n - 1] == '\r'))
+    szReason[--n] = 0;
+  g_strModuleError = std::string(pWhat) + " " + (pName ? pName : "(null)") +
+                     ": error " + std::to_string(dwError);
+  if (n > 0) g_strModuleError += std::string(" (") + szReason + ")";
+}
+
+}  // namespace
+
+bool PlatformIsTerminal(FILE *pStream) {
+  return pStream != nullptr && _isatty(_fileno(pStream)) != 0;
+}
+
+bool PlatformAppendGbkChar(const char *p, size_t n, std::string *pOut) {
+  wchar_t w[2];
+  const int nWide = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, p,
+                                        static_cast<int>(n), w, 2);
+  if (nWide <= 0) return false;
+  AppendUtf8(w, nWide, pOut);
+  return true;
+}
+
+void *PlatformLoadModule(const char *pPath) {
+  if (pPath == nullptr) {
+    g_strModuleError = "no module path";
+    return nullptr;
+  }
+  // LoadLibrary wants backslashes. A module given by a path has its own
+  // folder searched first for its DLLs (korvex.dll, os_log.dll beside it),
+  // as the host's folder is for the host.
+  std::string strPath(pPath);
+  for (char &c : strPath)
+    if (c == '/') c = '\\';
+  const bool bHasFolder = strPath.find('\\') != std::string::npos;
+  HMODULE hModule = LoadLibraryExA(
+      strPath.c_str(), nullptr, bHasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+  if (hModule == nullptr) SetModuleError("cannot load", pPath);
+  return reinterpret_cast<void *>(hModule);
+}
+
+void *PlatformModuleSymbol(void *pModule, const char *pName) {
+  FARPROC pfn = GetProcAddress(static_cast<HMODULE>(pModule), pName);
+  if (pfn == nullptr) {
+    SetModuleError("no symbol", pName);
+    return nullptr;
+  }
+  return reinterpret_cast<void *>(pfn);
+}
+
+void PlatformUnloadModule(void *pModule) {
+  if (pModule) FreeLibrary(static_cast<HMODULE>(pModule));
+}
+
+const char *PlatformModuleError() { return g_strModuleError.c_str(); }
