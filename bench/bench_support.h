@@ -1,45 +1,29 @@
 // What the benchmarks share: heap accounting through a replaced operator
-// new, the host's configuration as far as a feed asks it, order statistics
-// of repeated timings, the files they generate, and the summary rows that
-// scripts/bench.sh gathers into one table.
+// new, the host's configuration as far as a feed asks it, the files they
+// generate, the side-by-side timing, and the rows of the summary table that
+// bench/summary.py prints from Google Benchmark's JSON output.
 #ifndef TAVRINK_BENCH_BENCH_SUPPORT_H_
 #define TAVRINK_BENCH_BENCH_SUPPORT_H_
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstddef>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 #include "host_link/host_api.h"
 
 namespace tavrink_bench {
 
-// ---- Heap accounting ------------------------------------------------------
 // Every operator new and delete of the process goes through bench_support.cc:
 // the module's code, TinyXML and the stand-in messaging library allocate
 // through it too, whether linked in or loaded. Blocks from malloc are not
 // seen. Single-threaded, like the module.
-
-// Bytes held in operator new blocks now.
-size_t HeapLive();
-// The most bytes held at once since the last ResetHeapPeak.
-size_t HeapPeak();
-// Starts a new peak from what is held now.
-void ResetHeapPeak();
-// operator new calls since the process began.
-size_t HeapNewCalls();
-
-// ---- Timing ---------------------------------------------------------------
-
-typedef std::chrono::steady_clock Clock;
-
-double MsSince(Clock::time_point t0);
-double NsSince(Clock::time_point t0);
-// Of a non-empty series.
-double Median(std::vector<double> v);
-double Fastest(const std::vector<double>& v);
-
-// ---- The host's configuration ---------------------------------------------
+size_t HeapLive();      // bytes held in operator new blocks now
+size_t HeapPeak();      // the most held at once since ResetHeapPeak
+void ResetHeapPeak();   // starts a new peak from what is held now
+size_t HeapNewCalls();  // operator new calls since the process began
 
 // Answers every string lookup with one path, every integer lookup with its
 // default: all a feed constructed on its own asks.
@@ -59,10 +43,14 @@ class PathConfig : public IHostConfig {
   std::string m_path;
 };
 
-// ---- Generated files --------------------------------------------------------
-// Each writer replaces the file and returns its size in bytes; it ends the
-// program when the file cannot be written.
+// Ends the program with a message: a check before timing failed, or the
+// work measured was not all done. scripts/bench.sh then fails too.
+[[noreturn]] void Fail(const std::string& strWhat);
 
+// A path in the folder of --dir (default /tmp), unique to this process.
+std::string TempPath(const std::string& strStem);
+
+// Each writer replaces the file and returns its size in bytes.
 // An investor file: about 58 bytes a line, identifier, agency number, a
 // double-byte name (GBK) with a Latin tail of varying length, a type.
 size_t WriteInvestorFile(const std::string& path, int nLines, bool bCrLf);
@@ -73,39 +61,88 @@ size_t WriteTraderFile(const std::string& path, int nLines);
 // length (UTF-8), indented.
 size_t WriteMemberFile(const std::string& path, int nMembers);
 
-// ---- Output -----------------------------------------------------------------
+typedef std::chrono::steady_clock Clock;
 
-// 1000000 as "1,000,000".
-std::string Thousands(long long n);
-// "%.*f" as a string.
-std::string Fixed(double d, int nDecimals);
-// Bytes as "12.3 MiB", or "456 KiB" below one MiB.
-std::string Size(double dBytes);
+// The seconds run() takes; run returns false when it did not do the whole
+// work. One that times itself, to leave out its own set-up, returns its
+// seconds instead, negative when it did not do the whole work.
+template <typename Run>
+double SecondsOf(Run& run) {
+  if constexpr (std::is_floating_point<decltype(run())>::value) {
+    return run();
+  } else {
+    const Clock::time_point t0 = Clock::now();
+    if (!run()) return -1;
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+}
 
-// The rows one benchmark adds to the common table (Markdown):
-//   | benchmark | size | measured | against | ratio | goal |
-// Rows are written ordered by their group, then in the order added, so that
-// the sizes of one measurement stand together.
-class CSummary {
- public:
-  // Appends to strPath when Write is called; an empty path writes nothing.
-  explicit CSummary(const std::string& strPath) : m_strPath(strPath) {}
-  // A row whose ratio should be at most dGoal (> 0): its goal column says
-  // "≤ dGoal, met" or "≤ dGoal, MISSED". With dGoal 0 the column is empty.
-  void Add(int iGroup, const std::string& strBenchmark,
-           const std::string& strSize, const std::string& strMeasured,
-           const std::string& strAgainst, double dRatio, double dGoal);
-  // False when the file cannot be written.
-  bool Write() const;
-
- private:
-  struct Row {
-    int iGroup;
-    std::string strLine;
-  };
-  std::string m_strPath;
-  std::vector<Row> m_vecRows;
+// The side-by-side measurement every time row rests on: each iteration runs
+// measured() and against(), each timed on its own (SecondsOf), and hands
+// Google Benchmark the measured one's time (the benchmark uses manual
+// time), so that whatever the machine does meanwhile strikes both. Which
+// runs first alternates from pair to pair (also across the repetitions of
+// a benchmark), so that neither gains from what the other leaves behind. Ends
+// the program when either did not do the whole work. The mean seconds of each
+// per iteration.
+struct Seconds {
+  double dMeasured, dAgainst;
 };
+template <typename Measured, typename Against>
+Seconds TimeSideBySide(benchmark::State& state, Measured measured,
+                       Against against) {
+  Seconds sum = {0, 0};
+  static unsigned s_nPairs = 0;
+  for (auto _ : state) {
+    double d, dAgainst;
+    if (s_nPairs++ % 2 == 0) {
+      d = SecondsOf(measured);
+      dAgainst = SecondsOf(against);
+    } else {
+      dAgainst = SecondsOf(against);
+      d = SecondsOf(measured);
+    }
+    if (d < 0 || dAgainst < 0)
+      Fail(std::string(d < 0 ? "the module" : "the reference") +
+           " did not do the whole work at size " +
+           std::to_string(state.range(0)));
+    sum.dMeasured += d;
+    sum.dAgainst += dAgainst;
+    state.SetIterationTime(d);
+  }
+  const double n = static_cast<double>(state.iterations());
+  return {sum.dMeasured / n, sum.dAgainst / n};
+}
+
+// A benchmark that calls SetRow makes one row of the summary table per size:
+//   | <name> | <size> | <measured> <value> | <against> <value> | ratio | goal |
+// from its name, its argument ("lines:10000" as "10,000 lines"), its label
+// ("measured|against|unit") and its counters "measured", "against",
+// "ratio" and "goal" (the ratio at most; none when 0). Of a repeated
+// benchmark the medians count. A growth goal adds one more row after the
+// sizes: the ratio at the largest size against that at the smallest, at
+// most dGrowthGoal.
+extern const char kMs[];        // "ms", two decimals
+extern const char kNsRecord[];  // "ns/record", no decimals
+extern const char kBytes[];     // bytes, printed as KiB or MiB
+void SetRow(benchmark::State& state, const char* pMeasured, double dMeasured,
+            const char* pAgainst, double dAgainst, const char* pUnit,
+            double dGoal = 0, double dGrowthGoal = 0);
+
+// Registration: a time row's benchmark runs nRuns repetitions of one
+// side-by-side iteration each and reports their medians; a memory row's
+// runs once. Sizes: base, 10 and 100 times that, named (e.g. "lines").
+typedef benchmark::internal::Benchmark Benchmark;
+Benchmark* SideBySide(Benchmark* p, int nRuns);
+Benchmark* Once(Benchmark* p);
+Benchmark* Sizes(Benchmark* p, const char* pName, int nBase);
+
+// Google Benchmark's main with the options every benchmark takes: --dir D
+// (where the files go) and Google Benchmark's own. pOption, when given, is
+// offered every other option that has a value after it, and returns true
+// when it took the two.
+int RunBenchmarks(int argc, char** argv,
+                  bool (*pOption)(const char* pName, const char* pValue));
 
 }  // namespace tavrink_bench
 

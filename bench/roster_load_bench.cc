@@ -1,31 +1,25 @@
-// Loading a roster file against the cost of reading it: generates investor
-// files of 10,000, 100,000 and 1,000,000 lines (LF ends, and once more with
-// CR LF ends), then prints for each, measured in this one run on the same
-// warm file,
-//   - the time of `wc -l` (a child process, as an operator would run it),
-//   - the time of the feed's LoadFromFile, and its ratio to `wc -l`,
-//   - the time of reading the file and counting its line feeds in-process,
-//     the work of `wc -l` without its process start, which dominates `wc -l`
-//     on small files,
-//   - the time of the plain way (fgets per line, one heap string per line),
-//   - the load's peak memory against the file size, measured two ways:
-//     heap bytes live at the peak, counted by a replaced operator new, and
-//     the maximum resident set of a child process that only loads, less
-//     that of a child that does everything but the load.
-// Goals: the load at most 3 times `wc -l`, its peak at most 1.5 times the
-// file size.
+// Loading a roster file against the cost of reading it, on investor files
+// of 10,000, 100,000 and 1,000,000 lines, with LF ends and with CR LF ends,
+// each measured in this one run on the same warm file:
+//   - LoadFromFile against `wc -l` (a child process, as an operator would
+//     run it; goal: at most 3), and against reading the file and counting
+//     its line feeds in-process: the work of `wc -l` without its process
+//     start, which dominates `wc -l` on small files (no row: "wc -l of an
+//     empty file" times that start);
+//   - the load's peak heap against the file size (goal: at most 1.5), heap
+//     bytes live at the peak, counted by a replaced operator new;
+//   - its peak resident set against the file size (goal: at most 1.5): the
+//     high-water mark of a child process that only loads, less that of a
+//     child that does everything but the load;
+//   - no row: the plain way (fgets, one heap string a line) against
+//     `wc -l`.
 //
-// Usage: tavrink_roster_load_bench [--lines N] [--repeat R] [--dir D]
-//                                  [--summary FILE]
-// --lines measures that one size; --summary appends the table rows of
-// scripts/bench.sh to FILE.
+// Usage: tavrink_roster_load_bench [--dir D] [Google Benchmark's options]
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +27,6 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "host_link/host_api.h"
 #include "roster_feed/deal_jyxx.h"
 
 extern char** environ;
@@ -42,9 +35,12 @@ namespace {
 
 using namespace tavrink_bench;
 
-// Runs argv as a child process; returns its wall time in ms. Its output
-// goes to *pOutput when given, else it is discarded.
-double RunChild(const std::vector<std::string>& args, std::string* pOutput) {
+const int kRuns = 7;  // side-by-side pairs per size
+std::string g_strSelf;
+
+// Runs args as a child process and waits for it: true when it exited with
+// 0. Its output goes to *pOutput when given, else it is discarded.
+bool RunChild(const std::vector<std::string>& args, std::string* pOutput) {
   std::vector<char*> argv;
   for (const std::string& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
@@ -58,49 +54,58 @@ double RunChild(const std::vector<std::string>& args, std::string* pOutput) {
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
-  const Clock::time_point t0 = Clock::now();
   pid_t pid;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) !=
-      0) {
-    perror(argv[0]);
-    exit(1);
-  }
-  if (pOutput != nullptr && fds[1] >= 0) {
+  const bool bSpawned =
+      posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (fds[1] >= 0) {
     close(fds[1]);
     char buf[256];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof(buf))) > 0) pOutput->append(buf, n);
+    while (bSpawned && (n = read(fds[0], buf, sizeof(buf))) > 0)
+      pOutput->append(buf, static_cast<size_t>(n));
     close(fds[0]);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
-  const double ms = MsSince(t0);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    fprintf(stderr, "%s failed\n", argv[0]);
-    exit(1);
-  }
-  return ms;
+  return bSpawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
-// The high-water mark of this process's resident set, in KiB. Unlike the
-// resource usage of a child, it begins anew at exec.
-long PeakResidentKiB() {
-  FILE* f = fopen("/proc/self/status", "r");
-  if (f == nullptr) return -1;
-  char line[256];
-  long n = -1;
-  while (fgets(line, sizeof(line), f) != nullptr)
-    if (strncmp(line, "VmHWM:", 6) == 0) n = atol(line + 6);
+// The file of the benchmark running, made anew when its size or line ends
+// change, and checked before any timing: every line held.
+struct RosterFile {
+  int nLines = 0;
+  bool bCrLf = false;
+  size_t nBytes = 0;
+  std::string strPath = TempPath("investors.tsv");
+  ~RosterFile() { remove(strPath.c_str()); }
+};
+
+const RosterFile& FileFor(const benchmark::State& state, bool bCrLf) {
+  static RosterFile file;
+  const int nLines = static_cast<int>(state.range(0));
+  if (file.nLines == nLines && file.bCrLf == bCrLf) return file;
+  file.nBytes = WriteInvestorFile(file.strPath, nLines, bCrLf);
+  CRosterLines lines;
+  FILE* f = fopen(file.strPath.c_str(), "rb");
+  if (f == nullptr || lines.ReadFrom(f) != ROSTER_READ_OK ||
+      lines.Count() != nLines)
+    Fail("the roster file's lines were not all held");
   fclose(f);
-  return n;
+  file.nLines = nLines;
+  file.bCrLf = bCrLf;
+  return file;
 }
 
 // One load through the feed, as the coordinator makes it.
-int LoadOnce(const std::string& path) {
-  PathConfig config(path);
+bool Load(const RosterFile& file) {
+  PathConfig config(file.strPath);
   CDealJyxx feed(&config, "bondinvestorinfo");
-  return feed.LoadFromFile();
+  return feed.LoadFromFile() == 0;
+}
+
+bool Wc(const RosterFile& file) {
+  return RunChild({"wc", "-l", file.strPath}, nullptr);
 }
 
 // Line feeds in p[0, n), counted in byte-wide lanes that the compiler
@@ -123,23 +128,23 @@ long long CountInBlock(const char* p, size_t n) {
 
 // What `wc -l` does, without its process start: the file read in blocks
 // that stay in the core's cache, and its line feeds counted.
-long long CountLineFeeds(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return -1;
+bool CountLineFeeds(const RosterFile& file) {
+  const int fd = open(file.strPath.c_str(), O_RDONLY);
+  if (fd < 0) return false;
   static char block[128 << 10];
   long long nLines = 0;
   ssize_t n;
   while ((n = read(fd, block, sizeof(block))) > 0)
     nLines += CountInBlock(block, static_cast<size_t>(n));
   close(fd);
-  return n < 0 ? -1 : nLines;
+  return n == 0 && nLines == file.nLines;
 }
 
-// The plain way, for reference: the same rule with fgets and one heap
-// string per line.
-size_t LoadPlain(const std::string& path) {
+// The plain way: the same rule with fgets and one heap string a line.
+bool LoadPlain(const RosterFile& file) {
   std::vector<std::string> lines;
-  FILE* f = fopen(path.c_str(), "rb");
+  FILE* f = fopen(file.strPath.c_str(), "rb");
+  if (f == nullptr) return false;
   char piece[1024];
   while (fgets(piece, sizeof(piece), f) != nullptr) {
     if (char* p = strrchr(piece, '\n')) *p = 0;
@@ -147,131 +152,84 @@ size_t LoadPlain(const std::string& path) {
     if (piece[0] != 0) lines.push_back(piece);
   }
   fclose(f);
-  return lines.size();
+  return lines.size() == static_cast<size_t>(file.nLines);
 }
 
-// A child that loads the file (--child-load) or does all but that
-// (--child-idle), then prints its peak resident set in KiB.
+// What a time row measures the load against.
+struct Reference {
+  const char* pName;
+  bool (*pRun)(const RosterFile&);
+  double dGoal;
+};
+
+void BM_LoadTime(benchmark::State& state, bool bCrLf, Reference reference) {
+  const RosterFile& file = FileFor(state, bCrLf);
+  const Seconds s = TimeSideBySide(
+      state, [&] { return Load(file); }, [&] { return reference.pRun(file); });
+  SetRow(state, "LoadFromFile", s.dMeasured * 1e3, reference.pName,
+         s.dAgainst * 1e3, kMs, reference.dGoal);
+}
+
+// The peak of live bytes while one feed loads, above what was live before.
+// The feed's lines stay live until it is deleted, so the peak covers the
+// load and what it keeps.
+void BM_LoadHeap(benchmark::State& state, bool bCrLf) {
+  const RosterFile& file = FileFor(state, bCrLf);
+  size_t nPeak = 0;
+  for (auto _ : state) {
+    PathConfig config(file.strPath);
+    CDealJyxx* pFeed = new CDealJyxx(&config, "bondinvestorinfo");
+    const size_t nBase = HeapLive();
+    ResetHeapPeak();
+    if (pFeed->LoadFromFile() != 0) Fail("LoadFromFile failed");
+    nPeak = HeapPeak() - nBase;
+    delete pFeed;
+  }
+  SetRow(state, "peak heap", nPeak, "file", file.nBytes, kBytes, 1.5);
+}
+
+// A child of this program that loads the file (--child-load) or does all
+// but that (--child-idle), then prints the high-water mark of its resident
+// set in KiB, which unlike a child's resource usage begins anew at exec.
 int ChildMain(const char* pMode, const std::string& path) {
   PathConfig config(path);
   CDealJyxx feed(&config, "bondinvestorinfo");
   if (strcmp(pMode, "--child-load") == 0 && feed.LoadFromFile() != 0) return 1;
-  printf("%ld\n", PeakResidentKiB());
-  return 0;
+  FILE* f = fopen("/proc/self/status", "r");
+  char line[256];
+  while (f != nullptr && fgets(line, sizeof(line), f) != nullptr)
+    if (strncmp(line, "VmHWM:", 6) == 0) printf("%ld\n", atol(line + 6));
+  return f != nullptr && fclose(f) == 0 ? 0 : 1;
 }
 
-// Groups of the summary rows, per line end (CR LF adds kCrLfGroups).
-enum {
-  kGroupWc = 0,
-  kGroupCount = 1,
-  kGroupHeap = 2,
-  kGroupResident = 3,
-  kCrLfGroups = 4
-};
-
-void Measure(const std::string& self, const std::string& path, int nLines,
-             bool bCrLf, int nRepeat, CSummary* pSummary) {
-  const size_t nBytes = WriteInvestorFile(path, nLines, bCrLf);
-  const std::string empty = path + ".empty";
-  fclose(fopen(empty.c_str(), "wb"));
-
-  // Check the load before timing it: every line held, none lost.
-  {
-    CRosterLines lines;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (lines.ReadFrom(f) != ROSTER_READ_OK || lines.Count() != nLines) {
-      fprintf(stderr, "load check failed: %d lines\n", lines.Count());
-      exit(1);
-    }
-    fclose(f);
+void BM_LoadResident(benchmark::State& state, bool bCrLf) {
+  const RosterFile& file = FileFor(state, bCrLf);
+  double dBytes = 0;
+  for (auto _ : state) {
+    std::string strLoad, strIdle;
+    if (!RunChild({g_strSelf, "--child-load", file.strPath}, &strLoad) ||
+        !RunChild({g_strSelf, "--child-idle", file.strPath}, &strIdle))
+      Fail("a child that loads the roster file failed");
+    dBytes = (atol(strLoad.c_str()) - atol(strIdle.c_str())) * 1024.0;
   }
-  RunChild({"wc", "-l", path}, nullptr);  // warms the page cache
+  SetRow(state, "peak resident set", dBytes, "file", file.nBytes, kBytes, 1.5);
+}
 
-  std::vector<double> vecWc, vecStart, vecLoad, vecCount, vecPlain;
-  for (int r = 0; r < nRepeat; ++r) {
-    vecWc.push_back(RunChild({"wc", "-l", path}, nullptr));
-    vecStart.push_back(RunChild({"wc", "-l", empty}, nullptr));
-    Clock::time_point t0 = Clock::now();
-    if (LoadOnce(path) != 0) exit(1);
-    vecLoad.push_back(MsSince(t0));
-    t0 = Clock::now();
-    if (CountLineFeeds(path) != nLines) exit(1);
-    vecCount.push_back(MsSince(t0));
-  }
-  for (int r = 0; r < std::max(1, nRepeat / 3); ++r) {
-    Clock::time_point t0 = Clock::now();
-    if (LoadPlain(path) != static_cast<size_t>(nLines)) exit(1);
-    vecPlain.push_back(MsSince(t0));
-  }
+// No row: the plain way against `wc -l`, for comparison.
+void BM_Plain(benchmark::State& state, bool bCrLf) {
+  const RosterFile& file = FileFor(state, bCrLf);
+  const Seconds s = TimeSideBySide(
+      state, [&] { return LoadPlain(file); }, [&] { return Wc(file); });
+  state.counters["ratio to wc -l"] = s.dMeasured / s.dAgainst;
+}
 
-  // Heap: the peak of live bytes while one feed loads, above what was live
-  // before. The feed's lines stay live until it is deleted, so the peak
-  // covers the load and what it keeps.
-  size_t nHeap;
-  {
-    PathConfig config(path);
-    CDealJyxx* pFeed = new CDealJyxx(&config, "bondinvestorinfo");
-    const size_t nBase = HeapLive();
-    ResetHeapPeak();
-    if (pFeed->LoadFromFile() != 0) exit(1);
-    nHeap = HeapPeak() - nBase;
-    delete pFeed;
-  }
-  std::string strLoad, strIdle;
-  RunChild({self, "--child-load", path}, &strLoad);
-  RunChild({self, "--child-idle", path}, &strIdle);
-  const double dRss = (atol(strLoad.c_str()) - atol(strIdle.c_str())) * 1024.0;
-
-  const double mb = 1024.0 * 1024.0;
-  printf("\n%s ends: %d lines, %zu bytes (%.1f MiB); %d runs each\n",
-         bCrLf ? "CR LF" : "LF", nLines, nBytes, nBytes / mb, nRepeat);
-  printf("  %-44s %9s %9s   %s\n", "", "median", "fastest",
-         "ratio to wc -l (median, fastest)");
-  const double wc = Median(vecWc), wcMin = Fastest(vecWc);
-  const struct {
-    const char* pName;
-    const std::vector<double>* pTimes;
-  } rows[] = {{"wc -l", &vecWc},
-              {"wc -l of an empty file (process start)", &vecStart},
-              {"LoadFromFile", &vecLoad},
-              {"read and count line feeds, in-process", &vecCount},
-              {"fgets and a heap string per line", &vecPlain}};
-  for (const auto& row : rows) {
-    const double med = Median(*row.pTimes), min = Fastest(*row.pTimes);
-    printf("  %-44s %6.1f ms %6.1f ms   %5.2f  %5.2f\n", row.pName, med, min,
-           med / wc, min / wcMin);
-  }
-  const double load = Median(vecLoad), count = Median(vecCount);
-  printf("  %-44s %25.2f  %5.2f   (median, fastest)\n",
-         "LoadFromFile against the in-process count", load / count,
-         Fastest(vecLoad) / Fastest(vecCount));
-  printf("  %-44s %6.1f MiB             %5.2f x file size\n",
-         "peak heap of the load (counted operator new)", nHeap / mb,
-         nHeap / static_cast<double>(nBytes));
-  printf("  %-44s %6.1f MiB             %5.2f x file size\n",
-         "peak resident set, loading less idle child", dRss / mb,
-         dRss / static_cast<double>(nBytes));
-
-  const std::string strName =
-      std::string("roster load, ") + (bCrLf ? "CR LF" : "LF") + " ends";
-  const std::string strSize = Thousands(nLines) + " lines";
-  const std::string strFile = "file " + Size(static_cast<double>(nBytes));
-  const int iBase = bCrLf ? kCrLfGroups : 0;
-  pSummary->Add(iBase + kGroupWc, strName, strSize,
-                "LoadFromFile " + Fixed(load, 2) + " ms",
-                "wc -l " + Fixed(wc, 2) + " ms", load / wc, 3.0);
-  pSummary->Add(iBase + kGroupCount, strName, strSize,
-                "LoadFromFile " + Fixed(load, 2) + " ms",
-                "in-process line count " + Fixed(count, 2) + " ms",
-                load / count, 0);
-  pSummary->Add(iBase + kGroupHeap, strName, strSize,
-                "peak heap " + Size(static_cast<double>(nHeap)), strFile,
-                nHeap / static_cast<double>(nBytes), 1.5);
-  pSummary->Add(iBase + kGroupResident, strName, strSize,
-                "peak resident set " + Size(dRss), strFile,
-                dRss / static_cast<double>(nBytes), 1.5);
-  remove(empty.c_str());
-  remove(path.c_str());
+// No row: the process start of `wc -l`, on an empty file.
+void BM_WcStart(benchmark::State& state) {
+  const std::string strEmpty = TempPath("empty.tsv");
+  fclose(fopen(strEmpty.c_str(), "wb"));
+  for (auto _ : state)
+    if (!RunChild({"wc", "-l", strEmpty}, nullptr)) Fail("wc -l failed");
+  remove(strEmpty.c_str());
 }
 
 }  // namespace
@@ -279,40 +237,30 @@ void Measure(const std::string& self, const std::string& path, int nLines,
 int main(int argc, char** argv) {
   if (argc == 3 && strncmp(argv[1], "--child-", 8) == 0)
     return ChildMain(argv[1], argv[2]);
-  std::vector<int> vecLines = {10000, 100000, 1000000};
-  int nRepeat = 7;
-  std::string dir = "/tmp";
-  std::string strSummary;
-  bool bUsage = argc % 2 == 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (strcmp(argv[i], "--lines") == 0) {
-      vecLines = {atoi(argv[i + 1])};
-    } else if (strcmp(argv[i], "--repeat") == 0) {
-      nRepeat = atoi(argv[i + 1]);
-    } else if (strcmp(argv[i], "--dir") == 0) {
-      dir = argv[i + 1];
-    } else if (strcmp(argv[i], "--summary") == 0) {
-      strSummary = argv[i + 1];
-    } else {
-      bUsage = true;
-    }
-  }
-  if (bUsage || vecLines[0] <= 0 || nRepeat <= 0) {
-    fprintf(stderr,
-            "usage: %s [--lines N] [--repeat R] [--dir D] [--summary FILE]\n",
-            argv[0]);
-    return 2;
-  }
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  char szSelf[4096];
+  const ssize_t n = readlink("/proc/self/exe", szSelf, sizeof(szSelf) - 1);
   if (n <= 0) return 1;
-  self[n] = 0;
-  const std::string path =
-      dir + "/tavrink_bench_investors_" + std::to_string(getpid()) + ".tsv";
-  CSummary summary(strSummary);
-  for (int nLines : vecLines) {
-    Measure(self, path, nLines, false, nRepeat, &summary);
-    Measure(self, path, nLines, true, nRepeat, &summary);
+  g_strSelf.assign(szSelf, static_cast<size_t>(n));
+
+  for (bool bCrLf : {false, true}) {
+    const std::string strName =
+        std::string("roster load, ") + (bCrLf ? "CR LF" : "LF") + " ends";
+    const char* pName = strName.c_str();
+    auto Register = [&](auto fn, auto... args) {
+      return Sizes(benchmark::RegisterBenchmark(pName, fn, bCrLf, args...),
+                   "lines", 10000)
+          ->Unit(benchmark::kMillisecond);
+    };
+    SideBySide(Register(BM_LoadTime, Reference{"wc -l", &Wc, 3.0}), kRuns);
+    SideBySide(Register(BM_LoadTime,
+                        Reference{"in-process line count", &CountLineFeeds, 0}),
+               kRuns);
+    Once(Register(BM_LoadHeap));
+    Once(Register(BM_LoadResident));
+    SideBySide(Register(BM_Plain), 3);
   }
-  return summary.Write() ? 0 : 1;
+  benchmark::RegisterBenchmark("wc -l of an empty file", BM_WcStart)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  return RunBenchmarks(argc, argv, nullptr);
 }

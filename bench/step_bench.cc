@@ -1,7 +1,7 @@
-// One timer step against the packer and message work it cannot avoid.
-// Loads the module (tavrink.so) as the host program does, with lists of 100,
-// 1,000 and 10,000 records per feed, and measures in this one run, the two
-// kinds alternating round by round:
+// One timer step against the packer and message work it cannot avoid. Loads
+// the module (tavrink.so) as the host program does, with lists of 100, 1,000
+// and 10,000 records per feed, and measures in this one run, the two kinds
+// alternating round by round:
 //   - whole passes of TimeCall through the module's export, with a send
 //     callback that only counts: one feed configured at a time (member
 //     steps, investor steps, trader steps) and all three (a mixed pass);
@@ -9,26 +9,21 @@
 //     stand-in messaging library: OpenPack, DeclareField and PutString per
 //     field, ClosePack, GetPackSize and GetPackBuf, BeginMessage,
 //     GetFieldByTag and PutBytes, GetESBBuffer, and the same callback.
-// Before timing, the reference's messages are checked to be byte for byte
-// those the module sent in a whole pass. It prints, per size and feed, the
-// time per record of each with their ratio and difference (what the module
-// adds to each record), the operator new calls per record of each, the
-// module's peak heap while loading against the size of the files loaded,
-// and how much its heap grew over all the timed steps (nothing, when a
-// step keeps nothing). Then, from the smallest list to the largest, how
-// the step's ratio to the packer work grew (goal: at most 1.5), and the
-// fixed cost of a timer call without any feed.
+// Before timing, a whole pass must send every record once, and the
+// reference's messages must be byte for byte those the module sent. The
+// rows: the time per record of each and their ratio, then that ratio at the
+// largest list against the smallest (goal: at most 1.5), and the peak heap
+// of the day's load of all three files against their size. Counters show
+// what the module adds to each record, the operator new calls per record of
+// each, what the day's load keeps, and how much the heap grew over the
+// timed steps (nothing, when a step keeps nothing); "TimeCall, no feed"
+// times a timer call without any feed.
 //
-// Usage: tavrink_step_bench [--records N] [--rounds R] [--dir D]
-//                           [--module PATH] [--summary FILE]
-// --records measures that one size; R rounds of each kind (default 31);
-// --summary appends the table rows of scripts/bench.sh to FILE.
-#include <unistd.h>
-
-#include <algorithm>
+// Usage: tavrink_step_bench [--dir D] [--module PATH]
+//                           [Google Benchmark's options]
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,23 +37,29 @@ namespace {
 
 using namespace tavrink_bench;
 
-// ---- The host side
-// ------------------------------------------------------------
+const int kRounds = 31;  // side-by-side rounds per size and feed
+// Records a round: short rounds, many of them, so that a burst of other
+// load on the machine strikes few.
+const long kRoundRecords = 20000;
+// A step does a constant amount of work; a step whose own work grew with
+// the list would show a factor near 100 from 100 to 10,000 records. What
+// moves the factor is the memory hierarchy alone: at 10,000 members the
+// records outgrow the core's cache, and other programs that share the
+// last-level cache make those misses dearer (up to 1.3 on a busy machine).
+const double kGrowthGoal = 1.5;
+
+// ---- The host side ----------------------------------------------------------
 
 long g_nSent = 0;
 long g_nLogs = 0;
 std::vector<std::string>* g_pCapture = nullptr;
 
-// The send callback of the timed runs, module and reference alike.
-int TAVRINK_CALL CountSend(const char*, int, int, int, int) {
+// The send callback of module and reference alike: it counts, and keeps
+// the messages while g_pCapture is set.
+int TAVRINK_CALL Send(const char* buffer, int length, int, int, int) {
   ++g_nSent;
-  return 0;
-}
-
-// The send callback of the pass that records what the module sends.
-int TAVRINK_CALL CaptureSend(const char* buffer, int length, int, int, int) {
-  ++g_nSent;
-  g_pCapture->push_back(std::string(buffer, static_cast<size_t>(length)));
+  if (g_pCapture != nullptr)
+    g_pCapture->push_back(std::string(buffer, static_cast<size_t>(length)));
   return 0;
 }
 
@@ -73,12 +74,11 @@ int TAVRINK_CALL CountLog(const char*, int, int) {
 // of what is measured.
 class StepConfig : public IHostConfig {
  public:
-  void SetPaths(const std::string& strMember, const std::string& strInvestor,
-                const std::string& strTrader) {
-    m_strMember = strMember;
-    m_strInvestor = strInvestor;
-    m_strTrader = strTrader;
-  }
+  StepConfig(const std::string& strMember, const std::string& strInvestor,
+             const std::string& strTrader)
+      : m_strMember(strMember),
+        m_strInvestor(strInvestor),
+        m_strTrader(strTrader) {}
   const char* TAVRINK_METHOD GetConfigString(const char* section,
                                              const char* key,
                                              const char* pDefault) override {
@@ -102,12 +102,23 @@ class StepConfig : public IHostConfig {
   std::string m_strMember, m_strInvestor, m_strTrader;
 };
 
-void Fail(const std::string& strWhat) {
-  fprintf(stderr, "step bench: %s\n", strWhat.c_str());
-  exit(1);
+std::string g_strModule = TAVRINK_MODULE_PATH;
+CHostModule g_module;
+
+// The module, loaded at its first use.
+const CHostModule& Module() {
+  if (g_module.TimeCall == nullptr) {
+    std::string strError = "the module did not load";
+    if (g_module.Load(g_strModule, &strError) != 0) Fail(strError);
+    g_module.CallbackRegister(CALLBACK_TYPE_LOG,
+                              reinterpret_cast<void*>(&CountLog));
+    g_module.CallbackRegister(CALLBACK_TYPE_SEND,
+                              reinterpret_cast<void*>(&Send));
+  }
+  return g_module;
 }
 
-// ---- The reference: packer and message work alone -------------------------
+// ---- The reference: packer and message work alone ---------------------------
 
 // One record as the module sent it: function number, fields as declared
 // and filled, and the message bytes.
@@ -162,366 +173,245 @@ class CReference {
   ESBMessage* m_pMessage;
 };
 
-// ---- One measurement
-// ----------------------------------------------------------
+// ---- One scenario, made ready -----------------------------------------------
 
 struct Scenario {
   const char* pName;
   bool bMember, bInvestor, bTrader;
 };
 
-const Scenario kScenarios[] = {{"member step", true, false, false},
-                               {"investor step", false, true, false},
-                               {"trader step", false, false, true},
-                               {"mixed pass", true, true, true}};
-const int kScenarioCount = sizeof(kScenarios) / sizeof(kScenarios[0]);
+const Scenario kScenarios[] = {{"TimeCall, member step", true, false, false},
+                               {"TimeCall, investor step", false, true, false},
+                               {"TimeCall, trader step", false, false, true},
+                               {"TimeCall, mixed pass", true, true, true}};
+const Scenario& kMixed = kScenarios[3];
 
-// The day's three files of one size.
+// The day's three files of one size, made anew when the size changes.
 struct DayFiles {
-  std::string strMember, strInvestor, strTrader;
-  size_t nMember, nInvestor, nTrader;
+  int nRecords = 0;
+  std::string strMember = TempPath("members.xml");
+  std::string strInvestor = TempPath("investors.tsv");
+  std::string strTrader = TempPath("traders.tsv");
+  size_t nMember = 0, nInvestor = 0, nTrader = 0;
+  ~DayFiles() {
+    remove(strMember.c_str());
+    remove(strInvestor.c_str());
+    remove(strTrader.c_str());
+  }
 };
 
-struct Result {
-  long nCallsPerPass;
-  long nRecordsPerPass;
-  double dModuleNs, dModuleFastestNs;  // per record
-  double dRefNs, dRefFastestNs;
-  double dModuleNews, dRefNews;  // operator new calls per record
-  size_t nLoadPeak, nHeld, nFiles;
-  long long nGrowth;  // heap growth over all timed module rounds
-};
+const DayFiles& FilesFor(int nRecords) {
+  static DayFiles files;
+  if (files.nRecords != nRecords) {
+    files.nMember = WriteMemberFile(files.strMember, nRecords);
+    files.nInvestor = WriteInvestorFile(files.strInvestor, nRecords, false);
+    files.nTrader = WriteTraderFile(files.strTrader, nRecords);
+    files.nRecords = nRecords;
+  }
+  return files;
+}
 
-// Runs whole passes: TimeCall until it reports the pass complete, nPasses
-// times. The number of calls made.
-long RunPasses(const CHostModule& module, long nPasses, long nCallLimit) {
+// Runs nPasses whole passes: TimeCall until it reports the pass through.
+// The calls made; a pass must end within nCallLimit calls.
+long RunPasses(long nPasses, long nCallLimit) {
   long nCalls = 0;
   for (long p = 0; p < nPasses; ++p) {
     long nPassCalls = 0;
     do {
-      ++nPassCalls;
-      if (nPassCalls > nCallLimit) Fail("a pass does not end");
-    } while (module.TimeCall(0) != 1);
+      if (++nPassCalls > nCallLimit) Fail("a pass does not end");
+    } while (g_module.TimeCall(0) != 1);
     nCalls += nPassCalls;
   }
   return nCalls;
 }
 
-Result Measure(const CHostModule& module, const Scenario& scenario,
-               const DayFiles& files, int nRecords, int nRounds) {
-  Result result = {};
+// A scenario configured on the module at one size, its files loaded by the
+// first timer call, and the reference's records taken from a whole pass,
+// checked before any timing. Kept across the repetitions of one benchmark.
+struct Prepared {
+  Prepared(const Scenario& scenario, const DayFiles& files)
+      : pScenario(&scenario),
+        nRecords(files.nRecords),
+        config(scenario.bMember ? files.strMember : "",
+               scenario.bInvestor ? files.strInvestor : "",
+               scenario.bTrader ? files.strTrader : "") {}
+  const Scenario* pScenario;
+  int nRecords;
   StepConfig config;
-  config.SetPaths(scenario.bMember ? files.strMember : "",
-                  scenario.bInvestor ? files.strInvestor : "",
-                  scenario.bTrader ? files.strTrader : "");
-  result.nFiles = (scenario.bMember ? files.nMember : 0) +
-                  (scenario.bInvestor ? files.nInvestor : 0) +
-                  (scenario.bTrader ? files.nTrader : 0);
-  const long nExpected =
-      static_cast<long>(nRecords) *
-      (scenario.bMember + scenario.bInvestor + scenario.bTrader);
+  CReference reference;
+  std::vector<RefRecord> vecRecords;
+  long nCallsPerPass = 0, nCallLimit = 0, nPasses = 0;
+  size_t nLoadPeak = 0, nHeld = 0, nFiles = 0;
+  bool bWarm = false;  // an untimed round of each made
+};
+std::unique_ptr<Prepared> g_pPrepared;
 
-  // Set-up, then the first timer call, which loads the files: its heap
-  // peak and what it keeps, above what was held before it.
-  module.ReleaseHQScan();
-  module.CallbackRegister(CALLBACK_TYPE_SEND,
-                          reinterpret_cast<void*>(&CountSend));
-  module.InitHQScan(0, 0, 0, &config);
-  const size_t nBase = HeapLive();
-  ResetHeapPeak();
-  const long nLogsBefore = g_nLogs;
-  const long nCallLimit = 4 * nExpected + 16;
-  const bool bPassDone = module.TimeCall(0) == 1;
-  result.nLoadPeak = HeapPeak() - nBase;
-  result.nHeld = HeapLive() - nBase;
-  if (!bPassDone) RunPasses(module, 1, nCallLimit);  // ends that pass
-
-  // A whole pass recorded: it must send every record of the files once.
-  std::vector<std::string> vecCaptured;
+// A whole pass recorded: it must send every record of the files once,
+// without a log line, and the reference's messages must be the module's,
+// byte for byte.
+void RecordPass(Prepared* p, long nExpected) {
+  const std::string strName = p->pScenario->pName;
+  std::vector<std::string> vecCaptured, vecRefCaptured;
   vecCaptured.reserve(static_cast<size_t>(nExpected));
   g_pCapture = &vecCaptured;
-  module.CallbackRegister(CALLBACK_TYPE_SEND,
-                          reinterpret_cast<void*>(&CaptureSend));
-  result.nCallsPerPass = RunPasses(module, 1, nCallLimit);
-  module.CallbackRegister(CALLBACK_TYPE_SEND,
-                          reinterpret_cast<void*>(&CountSend));
-  g_pCapture = nullptr;
-  result.nRecordsPerPass = static_cast<long>(vecCaptured.size());
-  if (result.nRecordsPerPass != nExpected)
-    Fail(std::string(scenario.pName) + ": a pass sent " +
-         std::to_string(result.nRecordsPerPass) + " records, not " +
-         std::to_string(nExpected));
-  if (g_nLogs != nLogsBefore)
-    Fail(std::string(scenario.pName) + ": the module logged while stepping");
-
-  // The reference's records, from what the module sent; its messages must
-  // be the module's, byte for byte.
-  std::vector<RefRecord> vecRecords;
+  const long nLogs = g_nLogs;
+  p->nCallsPerPass = RunPasses(1, p->nCallLimit);
+  if (static_cast<long>(vecCaptured.size()) != nExpected)
+    Fail(strName + ": a pass sent " + std::to_string(vecCaptured.size()) +
+         " records, not " + std::to_string(nExpected));
+  if (g_nLogs != nLogs) Fail(strName + ": the module logged while stepping");
   for (const std::string& strMessage : vecCaptured) {
     korvex::DecodedMessage message;
     std::string strError;
     if (!korvex::DecodeMessage(strMessage.data(), strMessage.size(), &message,
                                &strError) ||
         !message.bHasPack)
-      Fail("undecodable message: " + strError);
-    vecRecords.push_back(
+      Fail(strName + ": undecodable message: " + strError);
+    p->vecRecords.push_back(
         {message.iFunctionNo, message.stPack.vecFields, strMessage});
   }
-  CReference reference;
-  {
-    std::vector<std::string> vecRefCaptured;
-    g_pCapture = &vecRefCaptured;
-    for (const RefRecord& record : vecRecords)
-      if (!reference.Send(record, &CaptureSend))
-        Fail("the reference failed to send");
-    g_pCapture = nullptr;
-    for (size_t i = 0; i < vecRecords.size(); ++i)
-      if (vecRefCaptured[i] != vecRecords[i].strMessage)
-        Fail(std::string(scenario.pName) + ": reference message " +
-             std::to_string(i) + " differs from the module's");
-  }
-
-  // Rounds of whole passes, some 20,000 records each: short rounds, many
-  // of them, so that a burst of other load on the machine strikes few.
-  const long nPasses = std::max(
-      1L, (20000 + result.nRecordsPerPass - 1) / result.nRecordsPerPass);
-  const long nPerRound = nPasses * result.nRecordsPerPass;
-  std::vector<double> vecModule, vecRef;
-  vecModule.reserve(static_cast<size_t>(nRounds));
-  vecRef.reserve(static_cast<size_t>(nRounds));
-  size_t nModuleNews = 0, nRefNews = 0;
-  for (int r = -1; r < nRounds; ++r) {  // round -1 warms both
-    long nSent = g_nSent;
-    size_t nNews = HeapNewCalls();
-    const size_t nLive = HeapLive();
-    Clock::time_point t0 = Clock::now();
-    RunPasses(module, nPasses, nCallLimit);
-    const double dModule = NsSince(t0);
-    // Read before this program's own bookkeeping allocates anything.
-    const size_t nLiveAfter = HeapLive();
-    const size_t nNewsAfter = HeapNewCalls();
-    if (r >= 0) {
-      nModuleNews += nNewsAfter - nNews;
-      result.nGrowth +=
-          static_cast<long long>(nLiveAfter) - static_cast<long long>(nLive);
-      vecModule.push_back(dModule / nPerRound);
-    }
-    if (g_nSent - nSent != nPerRound) Fail("the module skipped records");
-
-    nSent = g_nSent;
-    nNews = HeapNewCalls();
-    t0 = Clock::now();
-    for (long p = 0; p < nPasses; ++p)
-      for (const RefRecord& record : vecRecords)
-        reference.Send(record, &CountSend);
-    const double dRef = NsSince(t0);
-    const size_t nRefNewsAfter = HeapNewCalls();
-    if (r >= 0) {
-      nRefNews += nRefNewsAfter - nNews;
-      vecRef.push_back(dRef / nPerRound);
-    }
-    if (g_nSent - nSent != nPerRound) Fail("the reference skipped records");
-  }
-  if (g_nLogs != nLogsBefore)
-    Fail(std::string(scenario.pName) + ": the module logged while stepping");
-  result.dModuleNs = Median(vecModule);
-  result.dModuleFastestNs = Fastest(vecModule);
-  result.dRefNs = Median(vecRef);
-  result.dRefFastestNs = Fastest(vecRef);
-  const double dRecords = static_cast<double>(nPerRound) * nRounds;
-  result.dModuleNews = nModuleNews / dRecords;
-  result.dRefNews = nRefNews / dRecords;
-  return result;
+  g_pCapture = &vecRefCaptured;
+  for (const RefRecord& record : p->vecRecords)
+    if (!p->reference.Send(record, &Send)) Fail("the reference failed to send");
+  g_pCapture = nullptr;
+  for (size_t i = 0; i < p->vecRecords.size(); ++i)
+    if (vecRefCaptured[i] != p->vecRecords[i].strMessage)
+      Fail(strName + ": reference message " + std::to_string(i) +
+           " differs from the module's");
 }
 
-// The fixed cost of a timer call: no feed configured, so a call is the
-// enable check, the clock and the day's date, and returns 1. Median ns per
-// call over rounds of 100,000 calls.
-double MeasureIdleCall(const CHostModule& module, int nRounds) {
-  StepConfig config;
+Prepared& PrepareFor(const benchmark::State& state, const Scenario& scenario) {
+  const int nRecords = static_cast<int>(state.range(0));
+  if (g_pPrepared && g_pPrepared->pScenario == &scenario &&
+      g_pPrepared->nRecords == nRecords)
+    return *g_pPrepared;
+  const CHostModule& module = Module();
+  const DayFiles& files = FilesFor(nRecords);
   module.ReleaseHQScan();
+  g_pPrepared.reset();
+  g_pPrepared = std::make_unique<Prepared>(scenario, files);
+  Prepared* p = g_pPrepared.get();
+  p->nFiles = (scenario.bMember ? files.nMember : 0) +
+              (scenario.bInvestor ? files.nInvestor : 0) +
+              (scenario.bTrader ? files.nTrader : 0);
+  const long nExpected =
+      static_cast<long>(nRecords) *
+      (scenario.bMember + scenario.bInvestor + scenario.bTrader);
+  p->nCallLimit = 4 * nExpected + 16;
+  p->nPasses = (kRoundRecords + nExpected - 1) / nExpected;
+
+  // The first timer call loads the files: its heap peak and what it
+  // keeps, above what was held before it.
+  module.InitHQScan(0, 0, 0, &p->config);
+  const size_t nBase = HeapLive();
+  ResetHeapPeak();
+  const bool bPassDone = module.TimeCall(0) == 1;
+  p->nLoadPeak = HeapPeak() - nBase;
+  p->nHeld = HeapLive() - nBase;
+  if (!bPassDone) RunPasses(1, p->nCallLimit);  // ends that pass
+  RecordPass(p, nExpected);
+  return *p;
+}
+
+// ---- The benchmarks ---------------------------------------------------------
+
+// Rounds of whole passes through the module against the same records
+// through the reference.
+void BM_Step(benchmark::State& state, const Scenario* pScenario) {
+  Prepared& prepared = PrepareFor(state, *pScenario);
+  const long nPerRound =
+      prepared.nPasses * static_cast<long>(prepared.vecRecords.size());
+  size_t nModuleNews = 0, nRefNews = 0;
+  long long nGrowth = 0;
+  auto moduleRound = [&]() -> double {
+    const long nSent = g_nSent, nLogs = g_nLogs;
+    const size_t nNews = HeapNewCalls(), nLive = HeapLive();
+    const Clock::time_point t0 = Clock::now();
+    RunPasses(prepared.nPasses, prepared.nCallLimit);
+    const double d = std::chrono::duration<double>(Clock::now() - t0).count();
+    nModuleNews += HeapNewCalls() - nNews;
+    nGrowth +=
+        static_cast<long long>(HeapLive()) - static_cast<long long>(nLive);
+    return g_nSent - nSent == nPerRound && g_nLogs == nLogs ? d : -1;
+  };
+  auto referenceRound = [&]() -> double {
+    const long nSent = g_nSent;
+    const size_t nNews = HeapNewCalls();
+    const Clock::time_point t0 = Clock::now();
+    for (long i = 0; i < prepared.nPasses; ++i)
+      for (const RefRecord& record : prepared.vecRecords)
+        prepared.reference.Send(record, &Send);
+    const double d = std::chrono::duration<double>(Clock::now() - t0).count();
+    nRefNews += HeapNewCalls() - nNews;
+    return g_nSent - nSent == nPerRound ? d : -1;
+  };
+  // An untimed round of each first: the processor and the allocator warm
+  // up, most of all in the first measurement of a run.
+  if (!prepared.bWarm && (moduleRound() < 0 || referenceRound() < 0))
+    Fail("a warm-up round did not send every record");
+  prepared.bWarm = true;
+  nModuleNews = nRefNews = 0;
+  nGrowth = 0;
+  const Seconds s = TimeSideBySide(state, moduleRound, referenceRound);
+  const double dRecords = static_cast<double>(nPerRound) * state.iterations();
+  const double dNs = 1e9 / nPerRound;
+  state.counters["calls a pass"] = prepared.nCallsPerPass;
+  state.counters["module adds ns"] = (s.dMeasured - s.dAgainst) * dNs;
+  state.counters["new calls a record"] = nModuleNews / dRecords;
+  state.counters["reference new calls a record"] = nRefNews / dRecords;
+  state.counters["heap growth stepping"] = static_cast<double>(nGrowth);
+  SetRow(state, "TimeCall", s.dMeasured * dNs, "packer and message",
+         s.dAgainst * dNs, kNsRecord, 0, kGrowthGoal);
+}
+
+// The first timer call of the mixed pass, which loads all three files.
+void BM_DayLoad(benchmark::State& state) {
+  const Prepared& prepared = PrepareFor(state, kMixed);
+  for (auto _ : state) {
+  }
+  state.counters["held / files"] =
+      static_cast<double>(prepared.nHeld) / prepared.nFiles;
+  SetRow(state, "peak heap", prepared.nLoadPeak, "files", prepared.nFiles,
+         kBytes);
+}
+
+// No row: the fixed cost of a timer call. With no feed configured, a call
+// is the enable check, the clock and the day's date, and returns 1.
+void BM_NoFeed(benchmark::State& state) {
+  const CHostModule& module = Module();
+  module.ReleaseHQScan();
+  g_pPrepared.reset();
+  StepConfig config("", "", "");
   module.InitHQScan(0, 0, 0, &config);
   const long nLogs = g_nLogs, nSent = g_nSent;
-  const long kCalls = 100000;
-  std::vector<double> vecNs;
-  for (int r = -1; r < nRounds; ++r) {
-    const Clock::time_point t0 = Clock::now();
-    for (long i = 0; i < kCalls; ++i)
-      if (module.TimeCall(0) != 1) Fail("a call without feeds sent a record");
-    const double dNs = NsSince(t0) / kCalls;
-    if (r >= 0) vecNs.push_back(dNs);
-  }
+  for (auto _ : state)
+    if (module.TimeCall(0) != 1) Fail("a call without feeds sent a record");
   if (g_nLogs != nLogs || g_nSent != nSent)
     Fail("a call without feeds logged or sent");
-  return Median(vecNs);
+  module.ReleaseHQScan();
 }
 
-// Groups of the summary rows: one per scenario for the time, then the
-// growth from the smallest to the largest list, then the memory of the
-// mixed pass.
-enum { kGroupGrowth = kScenarioCount, kGroupMemory = 2 * kScenarioCount };
-
-// The step's ratio to the packer and message work at the largest list
-// against that at the smallest. Both ratios are measured side by side, so
-// a machine that is slower for a while cancels out; a step whose own work
-// grew with the list would not: with a list 100 times as long, work
-// proportional to it shows as a factor near 100. A step does a constant
-// amount of work; what moves the factor is the memory hierarchy alone: at
-// 10,000 members the records outgrow the core's cache, and other programs
-// that share the last-level cache make those misses dearer (up to 1.3 on a
-// busy machine).
-const double kGrowthGoal = 1.5;
-
-struct SizeResults {
-  int nRecords;
-  std::vector<Result> vecResults;
-};
-
-void Report(int nRecords, const DayFiles& files, int nRounds,
-            const std::vector<Result>& vecResults, CSummary* pSummary) {
-  printf(
-      "\nlists of %s records per feed (member file %s, investor file %s, "
-      "trader file %s); %d rounds of each kind, alternating\n",
-      Thousands(nRecords).c_str(), Size(files.nMember).c_str(),
-      Size(files.nInvestor).c_str(), Size(files.nTrader).c_str(), nRounds);
-  printf("  %-14s %7s %7s | %-17s | %-17s | %-11s | %6s | %-11s\n", "", "calls",
-         "records", "TimeCall ns/rec", "packer+message", "ratio", "module",
-         "new calls");
-  printf("  %-14s %7s %7s | %8s %8s | %8s %8s | %5s %5s | %6s | %5s %5s\n", "",
-         "a pass", "a pass", "median", "fastest", "median", "fastest", "med",
-         "fast", "adds", "mod", "ref");
-  for (int s = 0; s < kScenarioCount; ++s) {
-    const Result& r = vecResults[s];
-    printf(
-        "  %-14s %7ld %7ld | %8.0f %8.0f | %8.0f %8.0f | %5.2f %5.2f | %6.0f "
-        "| %5.1f %5.1f\n",
-        kScenarios[s].pName, r.nCallsPerPass, r.nRecordsPerPass, r.dModuleNs,
-        r.dModuleFastestNs, r.dRefNs, r.dRefFastestNs, r.dModuleNs / r.dRefNs,
-        r.dModuleFastestNs / r.dRefFastestNs, r.dModuleNs - r.dRefNs,
-        r.dModuleNews, r.dRefNews);
-  }
-  printf("  %-14s %12s %12s %7s %12s %7s %16s\n", "", "files", "load peak",
-         "x files", "held", "x files", "growth stepping");
-  for (int s = 0; s < kScenarioCount; ++s) {
-    const Result& r = vecResults[s];
-    printf("  %-14s %12s %12s %7.2f %12s %7.2f %14lld B\n", kScenarios[s].pName,
-           Size(r.nFiles).c_str(), Size(r.nLoadPeak).c_str(),
-           static_cast<double>(r.nLoadPeak) / r.nFiles, Size(r.nHeld).c_str(),
-           static_cast<double>(r.nHeld) / r.nFiles, r.nGrowth);
-  }
-
-  const std::string strSize = Thousands(nRecords) + " records a feed";
-  for (int s = 0; s < kScenarioCount; ++s) {
-    const Result& r = vecResults[s];
-    pSummary->Add(s, std::string("TimeCall, ") + kScenarios[s].pName, strSize,
-                  "TimeCall " + Fixed(r.dModuleNs, 0) + " ns/record",
-                  "packer and message " + Fixed(r.dRefNs, 0) + " ns/record",
-                  r.dModuleNs / r.dRefNs, 0);
-  }
-  const Result& mixed = vecResults[kScenarioCount - 1];
-  pSummary->Add(kGroupMemory, "day's load, three feeds", strSize,
-                "peak heap " + Size(mixed.nLoadPeak),
-                "files " + Size(mixed.nFiles),
-                static_cast<double>(mixed.nLoadPeak) / mixed.nFiles, 0);
-}
-
-void ReportGrowth(const std::vector<SizeResults>& vecSizes,
-                  CSummary* pSummary) {
-  if (vecSizes.size() < 2) return;
-  const SizeResults& first = vecSizes.front();
-  const SizeResults& last = vecSizes.back();
-  printf("\nfrom %s to %s records a feed, growth of\n",
-         Thousands(first.nRecords).c_str(), Thousands(last.nRecords).c_str());
-  printf("  %-14s %12s %16s %18s\n", "", "TimeCall", "packer+message",
-         "their ratio (goal)");
-  for (int s = 0; s < kScenarioCount; ++s) {
-    const Result& a = first.vecResults[s];
-    const Result& b = last.vecResults[s];
-    const double dRatioA = a.dModuleNs / a.dRefNs;
-    const double dRatioB = b.dModuleNs / b.dRefNs;
-    printf("  %-14s %12.2f %16.2f %11.2f (%.2f)\n", kScenarios[s].pName,
-           b.dModuleNs / a.dModuleNs, b.dRefNs / a.dRefNs, dRatioB / dRatioA,
-           kGrowthGoal);
-    pSummary->Add(kGroupGrowth + s,
-                  std::string("TimeCall, ") + kScenarios[s].pName,
-                  Thousands(last.nRecords) + " against " +
-                      Thousands(first.nRecords) + " records",
-                  "ratio to packer and message " + Fixed(dRatioB, 2),
-                  "ratio to packer and message " + Fixed(dRatioA, 2),
-                  dRatioB / dRatioA, kGrowthGoal);
-  }
+bool TakeOption(const char* pName, const char* pValue) {
+  if (strcmp(pName, "--module") != 0) return false;
+  g_strModule = pValue;
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> vecSizes = {100, 1000, 10000};
-  int nRounds = 31;
-  std::string strDir = "/tmp";
-  std::string strModule = TAVRINK_MODULE_PATH;
-  std::string strSummary;
-  bool bUsage = argc % 2 == 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (strcmp(argv[i], "--records") == 0) {
-      vecSizes = {atoi(argv[i + 1])};
-    } else if (strcmp(argv[i], "--rounds") == 0) {
-      nRounds = atoi(argv[i + 1]);
-    } else if (strcmp(argv[i], "--dir") == 0) {
-      strDir = argv[i + 1];
-    } else if (strcmp(argv[i], "--module") == 0) {
-      strModule = argv[i + 1];
-    } else if (strcmp(argv[i], "--summary") == 0) {
-      strSummary = argv[i + 1];
-    } else {
-      bUsage = true;
-    }
-  }
-  if (bUsage || vecSizes[0] <= 0 || nRounds <= 0) {
-    fprintf(stderr,
-            "usage: %s [--records N] [--rounds R] [--dir D] [--module PATH] "
-            "[--summary FILE]\n",
-            argv[0]);
-    return 2;
-  }
-
-  CHostModule module;
-  std::string strError;
-  if (module.Load(strModule, &strError) != 0) Fail(strError);
-  module.CallbackRegister(CALLBACK_TYPE_LOG,
-                          reinterpret_cast<void*>(&CountLog));
-  printf("module %s\n", module.Path().c_str());
-
-  CSummary summary(strSummary);
-  const std::string strStem =
-      strDir + "/tavrink_step_bench_" + std::to_string(getpid());
-  std::vector<SizeResults> vecResults;
-  for (size_t i = 0; i < vecSizes.size(); ++i) {
-    const int nRecords = vecSizes[i];
-    DayFiles files;
-    files.strMember = strStem + "_members.xml";
-    files.strInvestor = strStem + "_investors.tsv";
-    files.strTrader = strStem + "_traders.tsv";
-    files.nMember = WriteMemberFile(files.strMember, nRecords);
-    files.nInvestor = WriteInvestorFile(files.strInvestor, nRecords, false);
-    files.nTrader = WriteTraderFile(files.strTrader, nRecords);
-    // The first measurement of a run is slower than any later one (the
-    // processor and the allocator warm up): made once more and dropped.
-    if (i == 0) Measure(module, kScenarios[0], files, nRecords, 3);
-    SizeResults results = {nRecords, {}};
-    for (const Scenario& scenario : kScenarios)
-      results.vecResults.push_back(
-          Measure(module, scenario, files, nRecords, nRounds));
-    remove(files.strMember.c_str());
-    remove(files.strInvestor.c_str());
-    remove(files.strTrader.c_str());
-    Report(nRecords, files, nRounds, results.vecResults, &summary);
-    vecResults.push_back(results);
-  }
-  ReportGrowth(vecResults, &summary);
-  printf(
-      "\nTimeCall without any feed (enable check, clock, date): %.0f ns a "
-      "call\n",
-      MeasureIdleCall(module, nRounds));
-  module.ReleaseHQScan();
-  return summary.Write() ? 0 : 1;
+  for (const Scenario& scenario : kScenarios)
+    SideBySide(
+        Sizes(benchmark::RegisterBenchmark(scenario.pName, BM_Step, &scenario),
+              "records a feed", 100)
+            ->Unit(benchmark::kMillisecond),
+        kRounds);
+  Once(
+      Sizes(benchmark::RegisterBenchmark("day's load, three feeds", BM_DayLoad),
+            "records a feed", 100));
+  benchmark::RegisterBenchmark("TimeCall, no feed", BM_NoFeed);
+  const int iExit = RunBenchmarks(argc, argv, &TakeOption);
+  if (g_module.ReleaseHQScan != nullptr) g_module.ReleaseHQScan();
+  g_pPrepared.reset();
+  return iExit;
 }

@@ -2,7 +2,9 @@
 # Builds the bench preset and runs the benchmarks, each of which measures the
 # module side by side with its reference in one run, at a base size and at
 # 10 and 100 times that. Prints each benchmark's own output, then one table
-# of every ratio with its goal (docs/performance.md explains the rows).
+# of every ratio with its goal from their JSON output (bench/summary.py;
+# docs/performance.md explains the rows), and exits with 1 when a goal was
+# missed or a benchmark failed.
 #
 #   scripts/bench.sh [roster] [member] [step] [check]    (default: all four)
 #
@@ -29,21 +31,17 @@ done
 cmake --preset bench -B "${BUILD_DIR}" >/dev/null
 cmake --build "${BUILD_DIR}" -j "$(nproc)" --target "${targets[@]}" >/dev/null
 
-summary="$(mktemp)"
-trap 'rm -f "${summary}"' EXIT
+out="$(mktemp -d)"
+trap 'rm -rf "${out}"' EXIT
+results=()
 for t in "${targets[@]}"; do
   echo "== ${t}"
-  "${BUILD_DIR}/bin/${t}" --dir "${BENCH_DIR}" --summary "${summary}"
+  "${BUILD_DIR}/bin/${t}" --dir "${BENCH_DIR}" \
+    --benchmark_out="${out}/${t}.json" --benchmark_out_format=json
+  results+=("${out}/${t}.json")
   echo
 done
 
 echo "== all ratios: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), $(date +%F)"
 echo
-echo "| benchmark | size | measured | against | ratio | goal |"
-echo "|---|---|---|---|---:|---|"
-cat "${summary}"
-if grep -q "MISSED" "${summary}"; then
-  echo
-  echo "some goals were missed"
-  exit 1
-fi
+python3 bench/summary.py "${results[@]}"
