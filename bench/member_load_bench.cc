@@ -3,8 +3,10 @@
 // same warm file:
 //   - the feed's PrepareXyhgLend (records, identifier order, two UTF-8 to
 //     GBK conversions per member) against a reference: the bare parse of
-//     the file and the same element walk over the member texts, without
-//     records (goal: at most 1.2 for a day's full member list);
+//     the file by the module's XML reader and the same element walk over
+//     the member texts, without records (goal: at most 1.2 for a day's full
+//     member list); and, for information, against TinyXML's bare parse and
+//     the same walk;
 //   - the feed's peak heap against the file size, and against the
 //     reference's peak (heap bytes live at the peak, counted by a replaced
 //     operator new, through which the parser allocates too).
@@ -19,6 +21,7 @@
 #include "bench/bench_support.h"
 #include "host_link/host_api.h"
 #include "member_feed/deal_xyhg.h"
+#include "member_feed/member_xml.h"
 
 namespace {
 
@@ -57,6 +60,25 @@ struct Reference {
   double dGoal;  // for the time at the full list; 0 none
 };
 
+bool ReaderLoadAndWalk(const std::string& path) {
+  CMemberXmlDocument doc;
+  if (!doc.LoadFile(path.c_str())) return false;
+  const CMemberXmlElement* pRoot = doc.RootElement();
+  if (pRoot == nullptr) return false;
+  size_t nBytes = 0;
+  for (const CMemberXmlElement* pMember = pRoot->FirstChildElement("Member");
+       pMember != nullptr; pMember = pMember->NextSiblingElement()) {
+    for (const char* pName : {"MemberID", "MemberShortName", "MemberName"}) {
+      const CMemberXmlElement* pChild = pMember->FirstChildElement(pName);
+      const char* pText = pChild ? pChild->GetText() : nullptr;
+      if (pText) nBytes += strlen(pText);
+    }
+  }
+  benchmark::DoNotOptimize(nBytes);
+  return nBytes > 0;
+}
+
+// The parser the module read member files with before its own reader.
 bool TinyXmlLoadAndWalk(const std::string& path) {
   TiXmlDocument doc(path.c_str());
   FILE* f = fopen(path.c_str(), "rb");
@@ -78,8 +100,10 @@ bool TinyXmlLoadAndWalk(const std::string& path) {
   return nBytes > 0;
 }
 
+const Reference kReader = {"reader LoadFile + walk", "reader's peak",
+                           &ReaderLoadAndWalk, 1.2};
 const Reference kTinyXml = {"TinyXML LoadFile + walk", "TinyXML's peak",
-                            &TinyXmlLoadAndWalk, 1.2};
+                            &TinyXmlLoadAndWalk, 0};
 
 // One load through a new feed: its seconds, negative when it failed.
 // Making the feed and freeing its records are not part of it. *pPeak and
@@ -142,12 +166,14 @@ Benchmark* Register(Benchmark* p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SideBySide(Register(benchmark::RegisterBenchmark("member load", BM_LoadTime,
-                                                   kTinyXml)),
-             kRuns);
+  for (const Reference* pReference : {&kReader, &kTinyXml})
+    SideBySide(Register(benchmark::RegisterBenchmark("member load", BM_LoadTime,
+                                                     *pReference)),
+               kRuns);
   Once(Register(benchmark::RegisterBenchmark(
       "member load", BM_LoadHeap, static_cast<const Reference*>(nullptr))));
-  Once(Register(
-      benchmark::RegisterBenchmark("member load", BM_LoadHeap, &kTinyXml)));
+  for (const Reference* pReference : {&kReader, &kTinyXml})
+    Once(Register(
+        benchmark::RegisterBenchmark("member load", BM_LoadHeap, pReference)));
   return RunBenchmarks(argc, argv, nullptr);
 }

@@ -63,7 +63,7 @@ void ReadList(ListKind eKind, ListReport* pList, ListReading* pReading) {
   }
   pList->strEncoding = SniffEncoding(file.strBytes);
   if (eKind == LIST_MEMBER) {
-    pReading->stMembers = ReadMemberFile(pList->strResolved, file.strBytes);
+    pReading->stMembers = ReadMemberFile(file.strBytes);
     const MemberReading& members = pReading->stMembers;
     pList->bLoaded = members.bRead;
     pList->strError = members.strError;

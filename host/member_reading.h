@@ -1,8 +1,9 @@
 // The host's own reading of a member file, as the module reads it: the
 // member elements from the first "Member" on (each later sibling counts as
 // one, whatever its name), with the texts of their first MemberID,
-// MemberShortName and MemberName children and the line each begins on. The
-// XML parser stays behind this interface, in member_reading.cc alone.
+// MemberShortName and MemberName children and the line each begins on. Read
+// with the module's own XML reader, so that a file the module refuses is
+// refused here at the same place and for the same reason.
 #ifndef TAVRINK_HOST_MEMBER_READING_H_
 #define TAVRINK_HOST_MEMBER_READING_H_
 
@@ -33,13 +34,8 @@ struct MemberReading {
   std::vector<MemberElement> vecElements;
 };
 
-// Elements nested deeper than this are not given to the parser, whose
-// reading and freeing recurse once per level: a deeper file is refused.
-const int kMaxMemberNesting = 100;
-
-// Reads the member file at strPath, whose bytes the caller has read as
-// strBytes (used for the nesting check before the parser sees the file).
-MemberReading ReadMemberFile(const std::string& strPath,
-                             const std::string& strBytes);
+// Reads the member file whose bytes the caller has read as strBytes, as the
+// module reads the file (line ends, its text up to the first zero byte).
+MemberReading ReadMemberFile(const std::string& strBytes);
 
 #endif  // TAVRINK_HOST_MEMBER_READING_H_

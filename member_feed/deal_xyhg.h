@@ -13,7 +13,7 @@
 #include "member_feed/bond_member_info.h"
 #include "member_feed/failed_version.h"
 
-class TiXmlElement;
+class CMemberXmlElement;
 
 // Orders member identifiers byte-wise as unsigned bytes; a key that is a
 // prefix of another comes first. Inline: it runs some twenty times per
@@ -92,9 +92,9 @@ class CDealXyhg {
   void TrimToField(const char* src, char* field, size_t nField);
   // Reads the member elements of a loaded document's root; -1 only when a
   // record cannot be allocated.
-  int ReadMembers(const TiXmlElement* pRoot);
+  int ReadMembers(const CMemberXmlElement* pRoot);
   // Fills a new record's names from a member element's children.
-  void ReadNames(const TiXmlElement* pMember, BondMemberInfo* pInfo);
+  void ReadNames(const CMemberXmlElement* pMember, BondMemberInfo* pInfo);
 
   typedef std::map<std::string, BondMemberInfo*, MemberKeyLess> MemberMap;
 

@@ -1,7 +1,5 @@
 // Loading the member file: one record per member element, keyed by its
 // identifier, the first element of an identifier winning.
-#include <tinyxml.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,15 +11,15 @@
 
 #include "host_link/log_channel.h"
 #include "member_feed/deal_xyhg.h"
-#include "member_feed/member_document.h"
+#include "member_feed/member_xml.h"
 #include "platform/platform.h"
 
 namespace {
 
 // The text of pParent's first child element named pName, or null when there
 // is no such child or its content does not begin with text.
-const char* ChildText(const TiXmlElement* pParent, const char* pName) {
-  const TiXmlElement* pChild = pParent->FirstChildElement(pName);
+const char* ChildText(const CMemberXmlElement* pParent, const char* pName) {
+  const CMemberXmlElement* pChild = pParent->FirstChildElement(pName);
   return pChild != nullptr ? pChild->GetText() : nullptr;
 }
 
@@ -36,6 +34,28 @@ void CopyPrefix(const char* p, size_t nMax, char* pDst) {
 
 const char kLoadFailed[] = "[CDealXyhg::PrepareXyhgLend] 加载文件失败!";
 const char kNoRoot[] = "[CDealXyhg::PrepareXyhgLend] 根元素为空!";
+
+// The same for a UTF-8 text, without the start of a character that the cut
+// would split: such a piece would reach the converter as a bad sequence and
+// go out as '?'. Bytes that are no UTF-8 are cut where they fall.
+void CopyUtf8Prefix(const char* p, size_t nMax, char* pDst) {
+  CopyPrefix(p, nMax, pDst);
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+  if (strlen(pDst) < nMax || (u[nMax] & 0xC0) != 0x80) return;
+  // The cut falls behind a continuation byte: find its sequence's first
+  // byte, at most three bytes back.
+  size_t iLead = nMax;
+  while (iLead > 0 && nMax - iLead < 3 && (u[iLead - 1] & 0xC0) == 0x80)
+    --iLead;
+  if (iLead == 0) return;
+  --iLead;
+  const unsigned char c = u[iLead];
+  const size_t nSeq = c >= 0xF0 && c <= 0xF4   ? 4
+                      : c >= 0xE0 && c <= 0xEF ? 3
+                      : c >= 0xC2 && c <= 0xDF ? 2
+                                               : 0;
+  if (nSeq > nMax - iLead) pDst[iLead] = 0;
+}
 
 // A member read from the file, waiting for its place in the map.
 struct PendingMember {
@@ -58,23 +78,19 @@ int CDealXyhg::PrepareXyhgLend() {
     return -1;
   }
 
-  std::unique_ptr<TiXmlDocument> pDoc;
-  bool bLoaded = false;
-  bool bNoMemory = false;
-  try {
-    pDoc.reset(new TiXmlDocument(m_szFilePath));
-    bLoaded = LoadMemberDocument(m_szFilePath, pDoc.get());
-  } catch (const std::bad_alloc&) {
-    bNoMemory = true;  // a document too large for memory is not loaded
-  }
-  if (!bLoaded) {
+  // A file that does not parse, nests too deep or finds no memory is not
+  // loaded; the document frees whatever it had parsed.
+  std::unique_ptr<CMemberXmlDocument> pDoc(new (std::nothrow)
+                                               CMemberXmlDocument());
+  if (!pDoc || !pDoc->LoadFile(m_szFilePath)) {
+    const bool bNoMemory = !pDoc || pDoc->OutOfMemory();
     pDoc.reset();
     // Memory may be there at the next call; the file's content stays bad.
     if (!bNoMemory) m_FailedVersion.Remember(m_szFilePath, kLoadFailed);
     TVK_LOG(LOG_NOTICE, kLoadFailed);
     return -1;
   }
-  const TiXmlElement* pRoot = pDoc->RootElement();
+  const CMemberXmlElement* pRoot = pDoc->RootElement();
   if (pRoot == nullptr) {
     pDoc.reset();
     m_FailedVersion.Remember(m_szFilePath, kNoRoot);
@@ -91,7 +107,7 @@ int CDealXyhg::PrepareXyhgLend() {
   return 0;
 }
 
-int CDealXyhg::ReadMembers(const TiXmlElement* pRoot) {
+int CDealXyhg::ReadMembers(const CMemberXmlElement* pRoot) {
   // The records are read in document order and go into the map in key
   // order afterwards: one sorted pass of appends instead of a search of the
   // whole map per member. Sorting is stable, so of the elements sharing an
@@ -102,7 +118,7 @@ int CDealXyhg::ReadMembers(const TiXmlElement* pRoot) {
   try {
     // Elements of the root before the first "Member" are not members; from
     // it on, every element is one, whatever its name.
-    for (const TiXmlElement* pMember = pRoot->FirstChildElement("Member");
+    for (const CMemberXmlElement* pMember = pRoot->FirstChildElement("Member");
          pMember != nullptr; pMember = pMember->NextSiblingElement()) {
       const char* pId = ChildText(pMember, "MemberID");
       if (pId == nullptr) continue;
@@ -146,7 +162,8 @@ int CDealXyhg::ReadMembers(const TiXmlElement* pRoot) {
   return iRet;
 }
 
-void CDealXyhg::ReadNames(const TiXmlElement* pMember, BondMemberInfo* pInfo) {
+void CDealXyhg::ReadNames(const CMemberXmlElement* pMember,
+                          BondMemberInfo* pInfo) {
   const struct {
     const char* pElement;
     char* pField;
@@ -159,7 +176,7 @@ void CDealXyhg::ReadNames(const TiXmlElement* pMember, BondMemberInfo* pInfo) {
     const char* pText = ChildText(pMember, name.pElement);
     if (pText == nullptr) continue;
     char szUtf8[XYHG_TEXT_BUFFER];
-    CopyPrefix(pText, XYHG_TEXT_BUFFER - 1, szUtf8);
+    CopyUtf8Prefix(pText, XYHG_TEXT_BUFFER - 1, szUtf8);
     char szAnsi[XYHG_TEXT_BUFFER];
     Utf8ToAnsi(szUtf8, szAnsi);  // leaves szAnsi empty when it fails
     TrimToField(szAnsi, name.pField, name.nField);

@@ -25,6 +25,14 @@ bool PlatformIsTerminal(FILE* pStream);
 // found.
 std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen, bool* pInvalid);
 
+// ---- Threads ------------------------------------------------------------
+
+// Runs pFn(pArg) on a thread of its own whose stack holds nStackBytes and
+// waits for it to end; false when no such thread could be started. For tests
+// and fuzz targets (a host thread's stack, a deliberately small one); the
+// module starts no thread.
+bool PlatformRunWithStack(size_t nStackBytes, void (*pFn)(void*), void* pArg);
+
 // ---- Modules ------------------------------------------------------------
 
 // Loads a shared module by path (dlopen / LoadLibrary); null on failure.

@@ -3,6 +3,7 @@
 // runs each case in a process of its own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -306,6 +307,80 @@ TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
               Recorder::LogTexts());
     Release();
   }
+}
+
+// Member files crafted to nest some 12,000 levels deep in ways that a scan
+// of the bytes misses: refused with the load's line, on a thread with the
+// 1 MiB stack of a host thread, parse and clean-up alike.
+TEST_F(LoadedModule, CraftedDeepMemberFilesAreRefusedOnAHostThreadsStack) {
+  const std::string dir = tavrink_test::MakeTempDir("e2e_deep");
+  m_config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
+  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  const struct {
+    const char* pName;
+    std::string strUnit;
+  } cases[] = {
+      {"byte 0x7F as a name", "<\x7F>"},
+      {"quote inside a sequence", "<a k=\"\xF0\"x'\"><b>"},
+      {"end tag inside a sequence", "<a>\xF0</x>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pName);
+    std::string strFile;
+    for (int i = 0; i < 12000; ++i) strFile += c.strUnit;
+    tavrink_test::WriteFile(dir + "/m.xml", strFile);
+    Recorder::Clear();
+    struct Run {
+      PFN_INIT Init;
+      PFN_INT1 Time;
+      PFN_VOID Release;
+      IHostConfig* pConfig;
+      int iInit, iTime;
+    } run = {Init, Time, Release, &m_config, -9, -9};
+    ASSERT_TRUE(PlatformRunWithStack(
+        1 << 20,
+        [](void* p) {
+          Run* pRun = static_cast<Run*>(p);
+          pRun->iInit = pRun->Init(0, 0, 0, pRun->pConfig);
+          pRun->iTime = pRun->Time(0);
+          pRun->Release();
+        },
+        &run));
+    EXPECT_EQ(0, run.iInit);
+    EXPECT_EQ(1, run.iTime);
+    EXPECT_TRUE(Recorder::Sent().empty());
+    const std::vector<std::string> texts = Recorder::LogTexts();
+    EXPECT_EQ(1, std::count(texts.begin(), texts.end(),
+                            "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"));
+  }
+}
+
+// A name or short name longer than 127 bytes of UTF-8 is cut before the
+// character that the 127th byte would split: no '?' for half a character.
+TEST_F(LoadedModule, LongNamesAreCutAtAWholeCharacter) {
+  const std::string dir = tavrink_test::MakeTempDir("e2e_names");
+  m_config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
+  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  auto Times = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  const std::string kYin = "\xE9\x93\xB6";  // 银, in the file's UTF-8
+  tavrink_test::WriteFile(
+      dir + "/m.xml", "<L><Member><MemberID>1</MemberID><MemberName>" +
+                          Times(kYin, 43) + "</MemberName><MemberShortName>" +
+                          Times("&#32;", 120) + Times(kYin, 3) +
+                          "</MemberShortName></Member></L>");
+  ASSERT_EQ(0, Init(0, 0, 0, &m_config));
+  ASSERT_EQ(1, Time(0));
+  ASSERT_EQ(1u, Recorder::Sent().size());
+  const korvex::DecodedMessage msg =
+      tavrink_test::DecodeSent(Recorder::Sent()[0]);
+  ASSERT_EQ(3u, msg.stPack.vecFields.size());
+  // GBK: 42 characters of the 43, and 2 of the 3 behind the spaces.
+  EXPECT_EQ(Times("银", 42), msg.stPack.vecFields[1].strValue);
+  EXPECT_EQ(Times("银", 2), msg.stPack.vecFields[2].strValue);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // whole day's work. No failure may escape an export: an exception that
 // reaches the host takes the host down.
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <functional>
 #include <memory>
@@ -188,22 +187,125 @@ TEST_F(AllocFaultTest, MemberRecordThatCannotBeAllocatedKeepsTheEarlierOnes) {
   }
 }
 
-TEST_F(AllocFaultTest, MemberDocumentThatCannotBeCreatedFailsTheLoad) {
-  Configure("bondmbrinfo", "m.xml", MemberXml({"1"}));
-  CDealXyhg feed(&Config());
-  ASSERT_EQ(0, feed.Init());
-  int iLoad, nMatched;
+// Every allocation of a member load is made to fail in turn: the load
+// fails with its line, sends what it kept (the records made before the
+// failure, only when a record failed), and once the feed is gone the heap
+// is where it was before the feed came: nothing of the parse is left.
+// Leak checking (the debug preset) has no suppressions.
+TEST_F(AllocFaultTest, EveryAllocationFailureOfAMemberLoadFreesTheParse) {
+  Configure(
+      "bondmbrinfo", "m.xml",
+      "<?xml version=\"1.0\"?>\n<!-- members -->\n<MemberList a='1'>\n"
+      "  <Member><MemberID>2</MemberID><MemberName>Two &amp; co"
+      "</MemberName></Member>\n"
+      "  <Member x='y'><MemberID>1</MemberID><MemberShortName><![CDATA[One]]>"
+      "</MemberShortName><Other><Deep>d</Deep></Other></Member>\n"
+      "  <Info><MemberID>3</MemberID></Info>\n</MemberList>\n");
+  const Line kNotLoaded = {2, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"};
+  const Line kNoRecord = {
+      2, "[CDealXyhg::PrepareXyhgLend] 创建交易商结构体指针失败!"};
   {
-    AllocFault fault(sizeof(TiXmlDocument), 0, 1);
-    iLoad = feed.PrepareXyhgLend();
-    nMatched = fault.Matched();
+    // A clean load first: the code-page table, made once on the first
+    // conversion and kept, is not the load's to free.
+    CDealXyhg feed(&Config());
+    ASSERT_EQ(0, feed.Init());
+    ASSERT_EQ(0, feed.PrepareXyhgLend());
   }
-  EXPECT_EQ(1, nMatched) << "the plan tells the document apart by its size";
-  EXPECT_EQ(-1, iLoad);
-  EXPECT_EQ(
-      (std::vector<Line>{{2, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"}}),
-      TakeLines());
-  EXPECT_TRUE(MemberPass(feed).empty());
+  int nRuns = 0, nParseFailures = 0;
+  for (int n = 0;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    const HeapUse before = LiveHeap();
+    int iLoad, nFailed;
+    {
+      CDealXyhg feed(&Config());
+      ASSERT_EQ(0, feed.Init());
+      {
+        AllocFault fault(kAnySize, n, 1);
+        iLoad = feed.PrepareXyhgLend();
+        nFailed = fault.Failed();
+      }
+      if (nFailed == 0) {
+        EXPECT_EQ(0, iLoad);
+        EXPECT_EQ((std::vector<std::string>{"1", "2", "3"}), MemberPass(feed));
+        break;  // the load made fewer than n + 1 allocations
+      }
+      ++nRuns;
+      const std::vector<Line> lines = TakeLines();
+      const std::vector<std::string> sent = MemberPass(feed);
+      if (iLoad == 0) {
+        // A failure the load can do without (the sort's spare buffer).
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ((std::vector<std::string>{"1", "2", "3"}), sent);
+        continue;
+      }
+      EXPECT_EQ(-1, iLoad);
+      ASSERT_EQ(1u, lines.size());
+      EXPECT_TRUE(lines[0] == kNotLoaded || lines[0] == kNoRecord)
+          << lines[0].second;
+      if (lines[0] == kNotLoaded) {
+        ++nParseFailures;
+        EXPECT_TRUE(sent.empty());
+      }
+    }
+    EXPECT_TRUE(LiveHeap() == before)
+        << LiveHeap().nBlocks - before.nBlocks << " blocks, "
+        << LiveHeap().nBytes - before.nBytes << " bytes still held";
+    TakeLines();
+  }
+  EXPECT_GE(nParseFailures, 4) << "the document, the text, the texts, and "
+                                  "the elements allocate at least";
+  EXPECT_GT(nRuns, nParseFailures);
+}
+
+// A failed allocation in the middle of a large member file's parse (a day's
+// full list, some 19 MB) leaves nothing held: the heap after ReleaseHQScan
+// is where it was before InitHQScan.
+TEST_F(AllocFaultTest, LargeMemberFileFailingMidParseLeavesTheHeapAsItWas) {
+  std::string strMembers;
+  char szId[16];
+  for (int i = 0; i < 100000; ++i) {
+    snprintf(szId, sizeof(szId), "%06d", i);
+    strMembers += std::string("  <Member><MemberID>") + szId +
+                  "</MemberID><MemberShortName>\xE7\x9F\xAD " + szId +
+                  "</MemberShortName><MemberName>\xE4\xBC\x9A\xE5\x91\x98 "
+                  "member bank number " +
+                  szId + " of the market</MemberName></Member>\n";
+  }
+  Configure("bondmbrinfo", "m.xml",
+            "<?xml version=\"1.0\"?>\n<MemberList>\n" + strMembers +
+                "</MemberList>\n");
+  // A whole day first: what the module keeps for good (tables made once)
+  // is made there.
+  ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
+  ASSERT_EQ(Sends(kMemberFn, "000000"), Tick());
+  ReleaseHQScan();
+  TakeLines();
+
+  // The parse's allocations come before the first record's; fail each of
+  // them, then one record's, in separate set-ups.
+  const Line kNotLoaded = {2, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"};
+  int nParse = 0;
+  for (int n = 0;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    const HeapUse before = LiveHeap();
+    ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
+    Call call;
+    {
+      AllocFault fault(kAnySize, n, 1);
+      call = Tick();
+    }
+    ReleaseHQScan();
+    EXPECT_TRUE(LiveHeap() == before)
+        << LiveHeap().nBlocks - before.nBlocks << " blocks, "
+        << LiveHeap().nBytes - before.nBytes << " bytes still held";
+    const std::vector<Line> lines = TakeLines();
+    bool bParseFailed = false;
+    for (const Line& l : lines) bParseFailed = bParseFailed || l == kNotLoaded;
+    if (!bParseFailed && call.vecSent.empty()) break;  // a record's failure
+    if (bParseFailed) ++nParse;
+    ASSERT_LT(n, 200) << "the parse allocates far less than this";
+  }
+  EXPECT_GE(nParse, 10) << "the element array grows a dozen times or more";
 }
 
 // A roster file whose bytes or line index find no memory is not loaded; the

@@ -1,5 +1,6 @@
 #include "tests/fault/alloc_faults.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -14,6 +15,14 @@ struct Plan {
   int nFail = 0;
   int nMatched = 0;
   int nFailed = 0;
+  tavrink_fault::HeapUse live = {0, 0};
+};
+
+// Each block carries its size and whether it counts in the live heap ahead
+// of what the caller gets; the header keeps the caller's alignment.
+struct alignas(std::max_align_t) BlockHeader {
+  size_t nBytes;
+  bool bCounted;
 };
 
 Plan& ThePlan() {
@@ -36,7 +45,29 @@ bool ShouldFail(size_t nBytes) {
 
 void* Allocate(size_t nBytes) {
   if (ShouldFail(nBytes)) return nullptr;
-  return std::malloc(nBytes != 0 ? nBytes : 1);
+  if (nBytes > static_cast<size_t>(-1) - sizeof(BlockHeader)) return nullptr;
+  BlockHeader* pHeader =
+      static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + nBytes));
+  if (pHeader == nullptr) return nullptr;
+  Plan& plan = ThePlan();
+  pHeader->nBytes = nBytes;
+  pHeader->bCounted = !plan.bPaused;
+  if (pHeader->bCounted) {
+    ++plan.live.nBlocks;
+    plan.live.nBytes += static_cast<long>(nBytes);
+  }
+  return pHeader + 1;
+}
+
+void Free(void* p) {
+  if (p == nullptr) return;
+  BlockHeader* pHeader = static_cast<BlockHeader*>(p) - 1;
+  if (pHeader->bCounted) {
+    Plan& plan = ThePlan();
+    --plan.live.nBlocks;
+    plan.live.nBytes -= static_cast<long>(pHeader->nBytes);
+  }
+  std::free(pHeader);
 }
 
 void* AllocateOrThrow(size_t nBytes) {
@@ -69,6 +100,8 @@ AllocPause::AllocPause() : m_bWasPaused(ThePlan().bPaused) {
 
 AllocPause::~AllocPause() { ThePlan().bPaused = m_bWasPaused; }
 
+HeapUse LiveHeap() { return ThePlan().live; }
+
 }  // namespace tavrink_fault
 
 void* operator new(std::size_t nBytes) { return AllocateOrThrow(nBytes); }
@@ -79,14 +112,12 @@ void* operator new(std::size_t nBytes, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t nBytes, const std::nothrow_t&) noexcept {
   return Allocate(nBytes);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+void operator delete(void* p) noexcept { Free(p); }
+void operator delete[](void* p) noexcept { Free(p); }
+void operator delete(void* p, std::size_t) noexcept { Free(p); }
+void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
 
 // An allocation that cannot be served comes back as null (or as
 // std::bad_alloc), as from the system's allocator, instead of stopping the
@@ -95,16 +126,4 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 // AddressSanitizer in sanitizer builds, unused elsewhere.
 extern "C" const char* __asan_default_options() {
   return "allocator_may_return_null=1";
-}
-
-// TinyXML 2.6 loses the node it is parsing, with what hangs under it, when
-// an allocation below it throws: the node is linked into the document only
-// once its parse returns. The module catches the failure and frees the
-// document, but cannot reach that node. These leaks, only ever after a
-// failed allocation inside the parser, are the library's and are not
-// reported; a document the module failed to free still is, as the module
-// allocates it. Read by LeakSanitizer in sanitizer builds, unused elsewhere.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:TiXmlNode::Identify\n"
-         "leak:TiXmlElement::ReadValue\n";
 }

@@ -34,9 +34,9 @@ class AllocFault {
   AllocFault& operator=(const AllocFault&) = delete;
 };
 
-// While alive, no allocation matches the armed plan: for code that stands
-// for the host (its callbacks and configuration), whose allocations are not
-// the module's to survive.
+// While alive, no allocation matches the armed plan, and none is counted
+// in the heap below: for code that stands for the host (its callbacks and
+// configuration), whose allocations are not the module's to survive.
 class AllocPause {
  public:
   AllocPause();
@@ -47,6 +47,17 @@ class AllocPause {
   AllocPause& operator=(const AllocPause&) = delete;
   bool m_bWasPaused;
 };
+
+// The heap that operator new holds for the code under test: the blocks
+// allocated outside an AllocPause and not yet freed, and their bytes.
+struct HeapUse {
+  long nBlocks;
+  long nBytes;
+  bool operator==(const HeapUse& o) const {
+    return nBlocks == o.nBlocks && nBytes == o.nBytes;
+  }
+};
+HeapUse LiveHeap();
 
 }  // namespace tavrink_fault
 

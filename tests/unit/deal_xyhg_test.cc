@@ -279,9 +279,9 @@ TEST_F(XyhgTest, NamesAreConvertedTrimmedAndCutToTheirFields) {
       // Inner whitespace runs become one space; a trailing space written
       // as a reference is trimmed.
       {"N1", "中国 工商银行 股份有限公司", "工行"},
-      // The name's 127-byte cut splits its last character: one '?'. A
-      // character reference is decoded.
-      {"N2", "AB" + Repeat("银", 41) + "?", "银行"},
+      // The name's 127-byte cut would split its last character: the cut
+      // falls before it. A character reference is decoded.
+      {"N2", "AB" + Repeat("银", 41), "银行"},
       // Too long for the field: cut without half a character.
       {"N3", "x" + Repeat("α", 49), "A" + Repeat("银", 19)},
       // The cut leaves no trailing space. A character GBK lacks becomes

@@ -36,8 +36,8 @@ function(tavrink_pe_test name target)
 endfunction()
 
 # The module: exactly its ten exports; imports only the two libraries'
-# contract names and system DLLs (runtime and TinyXML linked in), nothing
-# newer than the Windows its header names, and no threading runtime.
+# contract names and system DLLs (the runtime linked in), nothing newer than
+# the Windows its header names, and no threading runtime.
 tavrink_pe_test(tavrink tavrink -DEXPORTS=${TAVRINK_EXPORTS}
                 -DPROJECT_IMPORTS=${TAVRINK_PROJECT_IMPORTS}
                 -DNO_THREADING_RUNTIME=ON)

@@ -1,0 +1,31 @@
+// The element tree of a member document as one text, from the module's
+// reader or from TinyXML, so that the two can be compared: one line per
+// element in document order, its depth (the root is 1), its name and its
+// text as GetText gives it ("-" for none), bytes outside printable ASCII
+// as \xHH.
+#ifndef TAVRINK_TESTS_SUPPORT_XML_TREE_H_
+#define TAVRINK_TESTS_SUPPORT_XML_TREE_H_
+
+#include <string>
+
+class CMemberXmlDocument;
+class TiXmlDocument;
+
+namespace tavrink_test {
+
+std::string XmlTree(const CMemberXmlDocument& doc);
+std::string XmlTree(const TiXmlDocument& doc);
+
+// The deepest element level of the tree (0 without elements).
+int XmlDepth(const CMemberXmlDocument& doc);
+int XmlDepth(const TiXmlDocument& doc);
+
+// What TinyXML makes of a file's bytes: its text read as LoadFile reads it
+// (CR LF and lone CR as LF, up to the first zero byte), parsed as UTF-8 from
+// a buffer with zero bytes to spare, since TinyXML reads past the end of a
+// sequence that the end of its text cuts. True when it is accepted.
+bool TinyXmlParse(const std::string& strBytes, TiXmlDocument* pDoc);
+
+}  // namespace tavrink_test
+
+#endif  // TAVRINK_TESTS_SUPPORT_XML_TREE_H_
