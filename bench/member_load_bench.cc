@@ -78,7 +78,7 @@ bool ReaderLoadAndWalk(const std::string& path) {
   return nBytes > 0;
 }
 
-// The parser the module read member files with before its own reader.
+// TinyXML, for comparison with the module's reader.
 bool TinyXmlLoadAndWalk(const std::string& path) {
   TiXmlDocument doc(path.c_str());
   FILE* f = fopen(path.c_str(), "rb");

@@ -66,7 +66,7 @@ class CWORKCLASS {
   char m_szLoadedDate[9];
   IHostConfig* m_pConfig;
 
-  friend class CWorkClassProbe;  // tests read the feed states and dates
+  friend class CWorkClassProbe;  // fault tests tell which feeds it holds
 };
 
 // The module's one coordinator, constructed at module load.

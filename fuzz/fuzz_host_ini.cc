@@ -14,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (err.empty()) abort();  // a refusal always says why
     return 0;
   }
-  static const char* const kStrings[][2] = {
-      {"qarn", "bondmbrinfo"},  {"qarn", "bondinvestorinfo"},
-      {"qarn", "bondtradeinfo"}, {"init_date", "1"}};
+  static const char* const kStrings[][2] = {{"qarn", "bondmbrinfo"},
+                                            {"qarn", "bondinvestorinfo"},
+                                            {"qarn", "bondtradeinfo"},
+                                            {"init_date", "1"}};
   for (const auto& k : kStrings)
     if (config.GetConfigString(k[0], k[1], "") == nullptr) abort();
   config.GetConfigInt("exchange_enable", "tavrink.dll_2_enable", 0);

@@ -8,9 +8,10 @@
 // removed, anything after the "]" ignored); "key = value" gives a value,
 // split at the first "=", with spaces and tabs around key and value removed
 // and quotes kept; a line whose first character other than a space or a tab
-// is ";" or "#" is a comment. Added here, as the configuration has always
-// been written: a ";" that starts a value or follows a space or a tab in it
-// starts a comment, dropped with the spaces before it. Bytes above 0x7F pass
+// is ";" or "#" is a comment. Added here, for the comments that the
+// configuration files write after values: a ";" that starts a value or
+// follows a space or a tab in it starts a comment, dropped with the spaces
+// before it. Bytes above 0x7F pass
 // through untouched (none of these characters is ever the second byte of a
 // GBK character).
 #ifndef TAVRINK_HOST_INI_LINES_H_

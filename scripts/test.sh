@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs every test suite: the Linux build, the sanitizer build
-# (AddressSanitizer with leak checking, UndefinedBehaviorSanitizer), the soak
-# run, every fuzz target for a short time, and the 32-bit Windows build under
-# Wine.
+# Checks the formatting of every tracked source file, then builds and runs
+# every test suite: the Linux build, the sanitizer build (AddressSanitizer
+# with leak checking, UndefinedBehaviorSanitizer), the soak run, every fuzz
+# target for a short time, and the 32-bit Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
 LOG="$(mktemp)"
 trap 'rm -f "${LOG}"' EXIT
+
+echo "== format: every tracked .cc and .h file as .clang-format has it"
+git ls-files -z -- '*.cc' '*.h' ':!:build/*' |
+  xargs -0 clang-format --dry-run --Werror
 
 for preset in default debug; do
   echo "== ${preset}: configure, build, test"

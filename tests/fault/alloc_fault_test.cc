@@ -124,7 +124,7 @@ TEST_F(AllocFaultTest, FeedObjectThatCannotBeCreatedLeavesTheOthersWorking) {
   OneOfEach();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     int iInit, nFailed, nMatched;
     {
       AllocFault fault(c.nSize, c.nSkip, 1);
@@ -458,7 +458,7 @@ TEST_F(AllocFaultTest, EverySingleAllocationFailureOfADayIsSurvived) {
 
   // One day's run; false when an exception reached an export's boundary.
   auto Run = [&](std::vector<Call>* pCalls) {
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     PlatformSetTestDate(2020, 11, 5);
     const int iInit = InitHQScan(0, 0, 0, &Config());
     {

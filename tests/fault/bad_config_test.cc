@@ -134,7 +134,7 @@ TEST_F(BadConfigTest, SwitchesAndTradingDatesOutOfShape) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", c.iEnable);
     if (c.bCheck)
       HostConfig().SetInt("init_date", "check_init_date", c.iCheck);

@@ -199,7 +199,7 @@ TEST_F(ChangingFileTest,
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
     PlatformSetTestDate(2020, 11, 5);
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     Configure("bondinvestorinfo", "i.tsv", strLoaded);
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     EXPECT_EQ((std::vector<std::string>{"I1", "I2"}), PassIds());

@@ -2,9 +2,7 @@
 
 #include <filesystem>
 
-#include "stand_ins/korvex/decoder.h"
 #include "tests/fault/alloc_faults.h"
-#include "tests/support/sent_messages.h"
 
 namespace tavrink_fault {
 
@@ -24,12 +22,6 @@ int TAVRINK_CALL QuietLog(const char* text, int level, int third) {
 }
 
 }  // namespace
-
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-  os << "{" << c.iResult;
-  for (const Record& r : c.vecSent) os << ", " << r.first << ":" << r.second;
-  return os << "}";
-}
 
 const char* QuietConfig::GetConfigString(const char* section, const char* key,
                                          const char* defaultValue) {
@@ -71,37 +63,9 @@ void FaultTest::Configure(const char* pKey, const std::string& strName,
   tavrink_test::WriteFile(Path(strName), strBytes);
 }
 
-std::string FaultTest::MemberXml(const std::vector<std::string>& ids) {
-  std::string s = "<?xml version=\"1.0\"?>\n<MemberList>\n";
-  for (const std::string& id : ids)
-    s += "  <Member><MemberID>" + id + "</MemberID><MemberName>" + id +
-         "</MemberName></Member>\n";
-  return s + "</MemberList>\n";
-}
-
 void FaultTest::InstallCallbacks() {
   CallbackRegister(CALLBACK_TYPE_SEND, reinterpret_cast<void*>(&QuietSend));
   CallbackRegister(CALLBACK_TYPE_LOG, reinterpret_cast<void*>(&QuietLog));
-}
-
-std::vector<Record> FaultTest::TakeSent() {
-  std::vector<Record> records;
-  for (const tavrink_test::SentMessage& sent : Recorder::Sent()) {
-    const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
-    records.emplace_back(msg.iFunctionNo,
-                         tavrink_test::RecordId(msg, "<no field>"));
-  }
-  Recorder::Sent().clear();
-  return records;
-}
-
-std::vector<Line> FaultTest::TakeLines() {
-  std::vector<Line> lines;
-  const std::vector<std::string> texts = Recorder::LogTexts();
-  for (size_t i = 0; i < texts.size(); ++i)
-    lines.emplace_back(Recorder::Logs()[i].iLevel, texts[i]);
-  Recorder::Logs().clear();
-  return lines;
 }
 
 Call FaultTest::Tick() {
@@ -110,18 +74,25 @@ Call FaultTest::Tick() {
   return Call{iResult, TakeSent()};
 }
 
+std::vector<Step> FaultTest::Steps(int n) {
+  std::vector<Step> steps;
+  for (int i = 0; i < n; ++i) {
+    const Call call = Tick();
+    steps.push_back(Step{call, TakeLines()});
+  }
+  return steps;
+}
+
+std::ostream& operator<<(std::ostream& os, const Step& s) {
+  os << s.call;
+  for (const Line& l : s.lines) os << " [" << l.first << " " << l.second << "]";
+  return os;
+}
+
 std::vector<Call> FaultTest::Ticks(int n) {
   std::vector<Call> calls;
   for (int i = 0; i < n; ++i) calls.push_back(Tick());
   return calls;
 }
 
-Call Sends(int iFn, const std::string& strId, int iResult) {
-  return Call{iResult, {{iFn, strId}}};
-}
-
-Call Through() { return Call{1, {}}; }
-
 }  // namespace tavrink_fault
-#include "host_link/wire.h"
-#include "tests/support/sent_messages.h"

@@ -1,40 +1,30 @@
 // What the fault tests share: a host whose own work never meets an armed
 // allocation fault, a temporary directory, and the timer calls of the
-// module's exports read back as results, sent records and log lines.
+// module's exports read back as results and sent records.
 #ifndef TAVRINK_TESTS_FAULT_FAULT_FIXTURE_H_
 #define TAVRINK_TESTS_FAULT_FAULT_FIXTURE_H_
 
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "host_link/wire.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/timer_calls.h"
 
 namespace tavrink_fault {
 
-const int kMemberFn = MEMBER_FUNCTION_NO;
-const int kInvestorFn = INVESTOR_FUNCTION_NO;
-const int kTraderFn = TRADER_FUNCTION_NO;
-
-// One sent record: its function number and its identifier (a member's
-// agency number, an investor's or a trader's own identifier).
-typedef std::pair<int, std::string> Record;
-
-// One log line: level and text without the "tavrink.dll..." prefix.
-typedef std::pair<int, std::string> Line;
-
-// What one timer call gave.
-struct Call {
-  int iResult;
-  std::vector<Record> vecSent;
-  bool operator==(const Call& o) const {
-    return iResult == o.iResult && vecSent == o.vecSent;
-  }
-};
-std::ostream& operator<<(std::ostream& os, const Call& c);
+using tavrink_test::Call;
+using tavrink_test::kInvestorFn;
+using tavrink_test::kMemberFn;
+using tavrink_test::kTraderFn;
+using tavrink_test::Line;
+using tavrink_test::MemberXml;
+using tavrink_test::Record;
+using tavrink_test::Sends;
+using tavrink_test::TakeLines;
+using tavrink_test::TakeSent;
+using tavrink_test::Through;
 
 // The host's configuration as the module sees it in these tests: answers
 // from the fixture's FakeConfig, with any armed allocation fault paused, as
@@ -52,6 +42,17 @@ class QuietConfig : public IHostConfig {
   tavrink_test::FakeConfig* m_pInner;
 };
 
+// One timer call as seen by the host: what it returned and sent, and the
+// lines it logged.
+struct Step {
+  Call call;
+  std::vector<Line> lines;
+  bool operator==(const Step& o) const {
+    return call == o.call && lines == o.lines;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Step& s);
+
 class FaultTest : public tavrink_test::ModuleTest {
  protected:
   void SetUp() override;
@@ -65,25 +66,17 @@ class FaultTest : public tavrink_test::ModuleTest {
   // kTraderFileKey) under strName in the test's directory and writes it.
   void Configure(const char* pKey, const std::string& strName,
                  const std::string& strBytes);
-  // A member file of the identifiers given, each named after itself.
-  static std::string MemberXml(const std::vector<std::string>& ids);
-
   // Registers the recording callbacks again (with the plan paused inside).
   static void InstallCallbacks();
 
-  // The records sent and the lines logged since the last take.
-  static std::vector<Record> TakeSent();
-  static std::vector<Line> TakeLines();
-
-  // One TimeCall: its result and what it sent.
+  // One TimeCall of the module's exports: its result and what it sent.
   static Call Tick();
   static std::vector<Call> Ticks(int n);
+  // n Ticks, each with the lines it logged.
+  static std::vector<Step> Steps(int n);
 
   std::string m_strDir;
 };
-
-Call Sends(int iFn, const std::string& strId, int iResult = 0);
-Call Through();
 
 }  // namespace tavrink_fault
 

@@ -74,12 +74,6 @@ int TAVRINK_CALL ThrowingLog(const char* text, int level, int third) {
   throw 7;
 }
 
-// One timer call with the lines it logged.
-struct Step {
-  Call call;
-  std::vector<Line> lines;
-};
-
 const Line kTimeCallLine{8, "[TimeCall] 发生异常,返回码1."};
 const Line kInitLine{8, "[InitHQScan] 发生异常,返回码-1."};
 
@@ -105,18 +99,9 @@ class HostExceptionTest : public FaultTest {
     return config;
   }
 
-  static std::vector<Step> Steps(int n) {
-    std::vector<Step> steps;
-    for (int i = 0; i < n; ++i) {
-      const Call call = Tick();
-      steps.push_back(Step{call, TakeLines()});
-    }
-    return steps;
-  }
-
   // A set-up and n timer calls from the start of the day.
   static std::vector<Step> Day(int n) {
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     EXPECT_EQ(0, InitHQScan(0, 0, 0, &Throwing()));
     TakeLines();
     std::vector<Step> steps = Steps(n);
@@ -219,7 +204,7 @@ TEST_F(HostExceptionTest, SetUpThatMeetsAThrowFailsAndTheNextIsWhole) {
   for (const auto& c : cases) {
     for (const bool bStd : {true, false}) {
       SCOPED_TRACE(std::string(c.pName) + (bStd ? ", runtime_error" : ", int"));
-      g_iSendStage = 0;
+      g_iSendStage = STAGE_MODULE_LOADED;
       ASSERT_EQ(0, InitHQScan(0, 0, 0, &Throwing()));
       TakeLines();
       Arm(Throw{c.pSite, c.nNth, bStd});
@@ -249,7 +234,7 @@ TEST_F(HostExceptionTest, LogCallbackThatThrowsLosesNothingElse) {
     SCOPED_TRACE(bStd ? "runtime_error" : "int");
     g_throw.bStdException = bStd;
     CallbackRegister(CALLBACK_TYPE_LOG, reinterpret_cast<void*>(&ThrowingLog));
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     EXPECT_EQ(0, InitHQScan(0, 0, 0, &Throwing()));
     const std::vector<Line> setUp = TakeLines();
     EXPECT_EQ((std::vector<Line>{{2, "初始化开始!"}, {2, "初始化完成!"}}),

@@ -15,22 +15,6 @@ namespace {
 
 using tavrink_test::Recorder;
 
-// One timer call as seen by the host: what it returned and sent, and the
-// lines it logged.
-struct Step {
-  Call call;
-  std::vector<Line> lines;
-  bool operator==(const Step& o) const {
-    return call == o.call && lines == o.lines;
-  }
-};
-
-std::ostream& operator<<(std::ostream& os, const Step& s) {
-  os << s.call;
-  for (const Line& l : s.lines) os << " [" << l.first << " " << l.second << "]";
-  return os;
-}
-
 std::vector<Line> operator+(std::vector<Line> a, const std::vector<Line>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -44,15 +28,6 @@ class LibraryFaultTest : public FaultTest {
     Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02\n");
     Configure("bondtradeinfo", "t.tsv", "T1\tn\tA1\n");
     m_nLive = KorvexLiveObjects();
-  }
-
-  static std::vector<Step> Steps(int n) {
-    std::vector<Step> steps;
-    for (int i = 0; i < n; ++i) {
-      const Call call = Tick();
-      steps.push_back(Step{call, TakeLines()});
-    }
-    return steps;
   }
 
   // A pass of two members, two investors and a trader in which every
@@ -108,7 +83,7 @@ TEST_F(LibraryFaultTest, MessagingObjectsMissingFromSetUpOnFailEveryRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.iFault);
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     KorvexSetFault(c.iFault);
     EXPECT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     KorvexSetFault(KORVEX_FAULT_NONE);
@@ -169,7 +144,7 @@ TEST_F(LibraryFaultTest, FailingRecordsThroughWholePassesAreTakenAndLogged) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     TakeLines();
     if (c.iFault != KORVEX_FAULT_NONE)
@@ -197,7 +172,7 @@ TEST_F(LibraryFaultTest, MissingCallbacksCrashNothing) {
   } cases[] = {{"no log callback", true}, {"no callback at all", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     CallbackRegister(CALLBACK_TYPE_LOG, nullptr);
     if (!c.bSend) CallbackRegister(CALLBACK_TYPE_SEND, nullptr);
     // A file that does not load, a member file of another trading day: a

@@ -66,7 +66,7 @@ TEST_F(VanishingFileTest, FileGoneOrUnreadableAtLoadSitsOutUntilItIsBack) {
     for (bool bDirectory : {false, true}) {
       SCOPED_TRACE(std::string(gone.pName) +
                    (bDirectory ? " is a directory" : " is deleted"));
-      g_iSendStage = 0;
+      g_iSendStage = STAGE_MODULE_LOADED;
       for (const auto& f : feeds) Configure(f.pKey, f.pName, f.strBytes);
       ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
       EXPECT_EQ((std::vector<Line>{{2, "初始化开始!"}, {2, "初始化完成!"}}),

@@ -81,8 +81,8 @@ std::vector<std::string> Recorder::LogTexts() {
 
 int Recorder::OnSend(const char* buffer, int length, int a, int b, int c) {
   Sent().push_back(SentMessage{
-      std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0),
-      length, a, b, c});
+      std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0), length,
+      a, b, c});
   return 0;
 }
 
@@ -96,6 +96,17 @@ void WriteFile(const std::string& strPath, const std::string& strBytes) {
   if (f == nullptr) return;
   fwrite(strBytes.data(), 1, strBytes.size(), f);
   fclose(f);
+}
+
+std::string ReadFile(const std::string& strPath) {
+  std::string strBytes;
+  FILE* f = fopen(strPath.c_str(), "rb");
+  if (f == nullptr) return strBytes;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) strBytes.append(buf, n);
+  fclose(f);
+  return strBytes;
 }
 
 std::string MakeTempDir(const std::string& strName) {

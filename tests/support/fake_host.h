@@ -75,6 +75,8 @@ class Recorder {
 
 // Writes bytes to a file, replacing it.
 void WriteFile(const std::string& strPath, const std::string& strBytes);
+// Every byte of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& strPath);
 
 // A fresh, empty directory for one test, removed by the caller's fixture
 // when done (or left in the build tree for inspection).

@@ -30,7 +30,7 @@ class ModuleTest : public ::testing::Test {
   void SetUp() override {
     HostConfig().Clear();
     g_iLogLevel = 0;
-    g_iSendStage = 0;
+    g_iSendStage = STAGE_MODULE_LOADED;
     KorvexSetFault(KORVEX_FAULT_NONE);
     PlatformSetTestDate(2020, 11, 5);
     Recorder::Install(&CallbackRegister);

@@ -1,5 +1,6 @@
-// Timer calls of a coordinator as tests compare them: each call's result and
-// the records it sent, by function number and record identifier.
+// Timer calls as tests compare them: each call's result and the records it
+// sent, by function number and record identifier, and the log lines written
+// meanwhile, by level and text.
 #ifndef TAVRINK_TESTS_SUPPORT_TIMER_CALLS_H_
 #define TAVRINK_TESTS_SUPPORT_TIMER_CALLS_H_
 
@@ -9,37 +10,51 @@
 #include <vector>
 
 #include "coordinator/work_class.h"
+#include "host_link/wire.h"
 #include "tests/support/fake_host.h"
-#include "tests/support/sent_messages.h"
 
 namespace tavrink_test {
 
-// What one timer call gave: its result and the records it sent, each as
-// function number and identifier ("10" for a member, "I0001" for an
-// investor, "T001" for a trader).
+const int kMemberFn = MEMBER_FUNCTION_NO;
+const int kInvestorFn = INVESTOR_FUNCTION_NO;
+const int kTraderFn = TRADER_FUNCTION_NO;
+
+// One sent record: its function number and its identifier ("10" for a
+// member, "I0001" for an investor, "T001" for a trader; "<no field>" for a
+// pack without one).
+typedef std::pair<int, std::string> Record;
+
+// One log line: level and text without the "tavrink.dll..." prefix.
+typedef std::pair<int, std::string> Line;
+
+// What one timer call gave: its result and the records it sent.
 struct Call {
   int iResult;
-  std::vector<std::pair<int, std::string>> vecSent;  // function, RecordId
+  std::vector<Record> vecSent;
   bool operator==(const Call& o) const {
     return iResult == o.iResult && vecSent == o.vecSent;
   }
 };
+std::ostream& operator<<(std::ostream& os, const Call& c);
 
-inline std::ostream& operator<<(std::ostream& os, const Call& c) {
-  os << "{" << c.iResult;
-  for (const auto& s : c.vecSent) os << ", " << s.first << ":" << s.second;
-  return os << "}";
-}
+// A call that sent the one record given; a call that sent nothing and
+// answered 1 (the pass complete, or nothing to do).
+Call Sends(int iFn, const std::string& strId, int iResult = 0);
+Call Through();
+
+// A member file of the identifiers given, each named after itself.
+std::string MemberXml(const std::vector<std::string>& ids);
+
+// The records sent and the lines logged since the last take; each take
+// clears its record.
+std::vector<Record> TakeSent();
+std::vector<Line> TakeLines();
 
 // One timer call of w, with what it sent (the record is cleared first).
 inline Call Tick(CWORKCLASS& w) {
   Recorder::Sent().clear();
-  Call call{w.WorkTimeCall(), {}};
-  for (const auto& sent : Recorder::Sent()) {
-    const korvex::DecodedMessage msg = DecodeSent(sent);
-    call.vecSent.emplace_back(msg.iFunctionNo, RecordId(msg));
-  }
-  return call;
+  const int iResult = w.WorkTimeCall();
+  return Call{iResult, TakeSent()};
 }
 
 inline std::vector<Call> Ticks(CWORKCLASS& w, int n) {

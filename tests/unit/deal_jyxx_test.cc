@@ -24,22 +24,11 @@ using tavrink_test::WriteFile;
 
 typedef std::vector<std::string> Record;  // values in pack order
 
-const int kInvestorFn = 112237;
-const int kTraderFn = 112238;
+const int kInvestorFn = INVESTOR_FUNCTION_NO;
+const int kTraderFn = TRADER_FUNCTION_NO;
 
 std::string Fixture(const std::string& name) {
   return std::string(TAVRINK_FIXTURES) + "/roster/" + name;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::string s;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (f == nullptr) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
 }
 
 korvex::DecodedMessage Decode(const tavrink_test::SentMessage& sent) {
@@ -586,8 +575,8 @@ TEST_F(RosterFeedTest, SendWithoutSendCallbackTakesTheLine) {
 
 TEST_F(RosterFeedTest, FixturesHoldWhatTheTestsSay) {
   // The two line-end variants differ in their line ends only.
-  std::string lf = ReadBytes(Fixture("investors_lf.tsv"));
-  std::string crlf = ReadBytes(Fixture("investors_crlf.tsv"));
+  std::string lf = tavrink_test::ReadFile(Fixture("investors_lf.tsv"));
+  std::string crlf = tavrink_test::ReadFile(Fixture("investors_crlf.tsv"));
   ASSERT_FALSE(lf.empty());
   EXPECT_EQ(std::string::npos, lf.find('\r'));
   std::string stripped;
@@ -595,7 +584,9 @@ TEST_F(RosterFeedTest, FixturesHoldWhatTheTestsSay) {
     if (ch != '\r') stripped += ch;
   EXPECT_EQ(lf, stripped);
   EXPECT_NE(lf, crlf);
-  EXPECT_EQ(1500u, ReadBytes(Fixture("investors_long_line.tsv")).find('\r'));
+  EXPECT_EQ(
+      1500u,
+      tavrink_test::ReadFile(Fixture("investors_long_line.tsv")).find('\r'));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/sent_messages.h"
+#include "tests/support/timer_calls.h"
 
 // Reads the feed's private state for assertions.
 class CDealXyhgProbe {
@@ -36,8 +37,10 @@ class CDealXyhgProbe {
 
 namespace {
 
+using tavrink_test::Line;
 using tavrink_test::ModuleTest;
 using tavrink_test::Recorder;
+using tavrink_test::TakeLines;
 using tavrink_test::WriteFile;
 
 std::string Fixture(const std::string& strName) {
@@ -50,8 +53,6 @@ std::string Repeat(const std::string& s, int n) {
   for (int i = 0; i < n; ++i) r += s;
   return r;
 }
-
-typedef std::pair<int, std::string> Line;  // level, text without prefix
 
 class XyhgTest : public ModuleTest {
  protected:
@@ -66,15 +67,6 @@ class XyhgTest : public ModuleTest {
     EXPECT_EQ(0, pFeed->PrepareXyhgLend());
     Recorder::Clear();
     return pFeed;
-  }
-
-  static std::vector<Line> TakeLines() {
-    std::vector<Line> v;
-    const std::vector<std::string> texts = Recorder::LogTexts();
-    for (size_t i = 0; i < texts.size(); ++i)
-      v.emplace_back(Recorder::Logs()[i].iLevel, texts[i]);
-    Recorder::Logs().clear();
-    return v;
   }
 
   // The messages sent since the last call, decoded; clears the record.

@@ -5,52 +5,39 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "coordinator/work_class.h"
-#include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/timer_calls.h"
 
 namespace {
 
 using tavrink_test::Call;
+using tavrink_test::kInvestorFn;
+using tavrink_test::kMemberFn;
+using tavrink_test::kTraderFn;
 using tavrink_test::MarketTest;
+using tavrink_test::MemberXml;
 using tavrink_test::Recorder;
+using tavrink_test::Sends;
+using tavrink_test::Through;
 using tavrink_test::Tick;
 using tavrink_test::Ticks;
 using tavrink_test::WriteFile;
-
-const int kMemberFn = 112236;
-const int kInvestorFn = 112237;
-const int kTraderFn = 112238;
-
-std::string MemberXml(const std::vector<std::string>& ids) {
-  std::string s = "<?xml version=\"1.0\"?>\n<MemberList>\n";
-  for (const std::string& id : ids)
-    s += "  <Member><MemberID>" + id + "</MemberID><MemberName>" + id +
-         "</MemberName></Member>\n";
-  return s + "</MemberList>\n";
-}
-
-Call Sends(int iFn, const std::string& strFirst, int iResult = 0) {
-  return Call{iResult, {{iFn, strFirst}}};
-}
 
 class MemberCycleTest : public MarketTest {
  protected:
   void Members(const std::string& strName,
                const std::vector<std::string>& ids) {
-    HostConfig().Set("qarn", "bondmbrinfo", Path(strName));
+    HostConfig().Set(kFileSection, kMemberFileKey, Path(strName));
     WriteFile(Path(strName), MemberXml(ids));
   }
   void Rosters() {
-    HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
+    HostConfig().Set(kFileSection, kInvestorFileKey, Path("i.tsv"));
     WriteFile(Path("i.tsv"), "I1\tA1\tn\t01\nI2\tA2\tn\t01\n");
-    HostConfig().Set("qarn", "bondtradeinfo", Path("t.tsv"));
+    HostConfig().Set(kFileSection, kTraderFileKey, Path("t.tsv"));
     WriteFile(Path("t.tsv"), "T1\tn\tA1\n");
   }
 };
@@ -70,7 +57,7 @@ TEST_F(MemberCycleTest, MembersLeadEveryPassThenInvestorsThenTraders) {
       Call{0, {{kMemberFn, "9"}, {kInvestorFn, "I1"}}},
       Sends(kInvestorFn, "I2"),
       Sends(kTraderFn, "T1"),
-      Call{1, {}}};
+      Through()};
   EXPECT_EQ(pass, Ticks(w, 6));
   EXPECT_EQ(pass, Ticks(w, 6)) << "second pass";
   EXPECT_TRUE(Recorder::Logs().empty()) << "loaded once, nothing to report";
@@ -84,8 +71,8 @@ TEST_F(MemberCycleTest, TradingDateMismatchHoldsTheMembersBackEveryPass) {
   std::filesystem::create_directories(Path("in"));
   Members(strName, {"1", "2"});
   Rosters();
-  HostConfig().SetInt("init_date", "check_init_date", 1);
-  HostConfig().Set("init_date", "1", "20201104");
+  HostConfig().SetInt(kInitDateSection, kCheckDateKey, 1);
+  HostConfig().Set(kInitDateSection, kTradingDateKey, "20201104");
   CWORKCLASS w;
   ASSERT_EQ(0, w.InitWork(&HostConfig()));
   Recorder::Logs().clear();
@@ -94,7 +81,7 @@ TEST_F(MemberCycleTest, TradingDateMismatchHoldsTheMembersBackEveryPass) {
   // the same call.
   const std::vector<Call> held = {Sends(kInvestorFn, "I1"),
                                   Sends(kInvestorFn, "I2"),
-                                  Sends(kTraderFn, "T1"), Call{1, {}}};
+                                  Sends(kTraderFn, "T1"), Through()};
   EXPECT_EQ(held, Ticks(w, 4));
   const std::string strHeld =
       "[CDealXyhg::DealTimeCall]校验" + Path(strName) + "文件日期失败,请检查!";
@@ -102,7 +89,7 @@ TEST_F(MemberCycleTest, TradingDateMismatchHoldsTheMembersBackEveryPass) {
   EXPECT_EQ(held, Ticks(w, 4)) << "held again in the next pass";
 
   // Once the host's trading date is the file's, the members go out first.
-  HostConfig().Set("init_date", "1", "20201105");
+  HostConfig().Set(kInitDateSection, kTradingDateKey, "20201105");
   Recorder::Logs().clear();
   EXPECT_EQ(Sends(kMemberFn, "1"), Tick(w));
   EXPECT_TRUE(Recorder::Logs().empty());
@@ -124,7 +111,7 @@ TEST_F(MemberCycleTest, NewDayReloadsTheMembersFromTheFirstRecord) {
 }
 
 TEST_F(MemberCycleTest, MemberFileMissingAtSetUpJoinsWhenItAppears) {
-  HostConfig().Set("qarn", "bondmbrinfo", Path("m.xml"));
+  HostConfig().Set(kFileSection, kMemberFileKey, Path("m.xml"));
   Rosters();
   CWORKCLASS w;
   ASSERT_EQ(0, w.InitWork(&HostConfig()));
@@ -139,7 +126,7 @@ TEST_F(MemberCycleTest, MemberFileMissingAtSetUpJoinsWhenItAppears) {
   // The rosters go out alone while the member load fails at every call.
   EXPECT_EQ(
       (std::vector<Call>{Sends(kInvestorFn, "I1"), Sends(kInvestorFn, "I2"),
-                         Sends(kTraderFn, "T1"), Call{1, {}}}),
+                         Sends(kTraderFn, "T1"), Through()}),
       Ticks(w, 4));
   EXPECT_EQ(
       std::vector<std::string>(4, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"),

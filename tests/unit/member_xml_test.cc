@@ -19,17 +19,6 @@ using namespace std::string_literals;
 
 using tavrink_test::TinyXmlParse;
 
-std::string ReadBytes(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "rb");
-  std::string s;
-  if (f == nullptr) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
-}
-
 std::string Repeat(const std::string& s, int n) {
   std::string r;
   for (int i = 0; i < n; ++i) r += s;
@@ -103,7 +92,8 @@ TEST(MemberXml, SameElementsAndTextsAsTinyXml) {
     SCOPED_TRACE(path);
     TiXmlDocument expected;
     const bool bExpected =
-        fs::exists(path) && TinyXmlParse(ReadBytes(path), &expected);
+        fs::exists(path) &&
+        TinyXmlParse(tavrink_test::ReadFile(path), &expected);
     CMemberXmlDocument actual;
     ASSERT_EQ(bExpected, actual.LoadFile(path.c_str())) << actual.ErrorText();
     if (bExpected) {

@@ -8,36 +8,31 @@
 #include <vector>
 
 #include "coordinator/work_class.h"
-#include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/timer_calls.h"
 
 namespace {
 
 using tavrink_test::Call;
+using tavrink_test::kInvestorFn;
+using tavrink_test::kTraderFn;
 using tavrink_test::MarketTest;
 using tavrink_test::Recorder;
+using tavrink_test::Sends;
+using tavrink_test::Through;
 using tavrink_test::Tick;
 using tavrink_test::Ticks;
 using tavrink_test::WriteFile;
-
-const int kInvestorFn = 112237;
-const int kTraderFn = 112238;
 
 std::string Fixture(const std::string& name) {
   return std::string(TAVRINK_FIXTURES) + "/roster/" + name;
 }
 
-class RosterCycleTest : public MarketTest {
- protected:
-};
-
-Call Sends(int iFn, const std::string& id) { return Call{0, {{iFn, id}}}; }
-Call Through() { return Call{1, {}}; }
+class RosterCycleTest : public MarketTest {};
 
 TEST_F(RosterCycleTest, InvestorsThenTradersPassAfterPass) {
-  HostConfig().Set("qarn", "bondinvestorinfo", Fixture("investors_lf.tsv"));
-  HostConfig().Set("qarn", "bondtradeinfo", Fixture("traders.tsv"));
+  HostConfig().Set(kFileSection, kInvestorFileKey, Fixture("investors_lf.tsv"));
+  HostConfig().Set(kFileSection, kTraderFileKey, Fixture("traders.tsv"));
   CWORKCLASS w;
   ASSERT_EQ(0, w.InitWork(&HostConfig()));
   Recorder::Logs().clear();
@@ -52,15 +47,15 @@ TEST_F(RosterCycleTest, InvestorsThenTradersPassAfterPass) {
       Sends(kTraderFn, "T001"),         Sends(kTraderFn, "T002"),
       Sends(kTraderFn, "T003"),         Through()};
   EXPECT_EQ(pass, Ticks(w, 12));
-  EXPECT_EQ(2, g_iSendStage);
+  EXPECT_EQ(STAGE_PASS_COMPLETE, g_iSendStage);
   EXPECT_EQ(pass, Ticks(w, 12)) << "second pass";
   // The files were read once: nothing logged, no reload.
   EXPECT_TRUE(Recorder::Logs().empty());
 }
 
 TEST_F(RosterCycleTest, InvestorFileMissingAtStartUpJoinsWhenItAppears) {
-  HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
-  HostConfig().Set("qarn", "bondtradeinfo", Fixture("traders.tsv"));
+  HostConfig().Set(kFileSection, kInvestorFileKey, Path("i.tsv"));
+  HostConfig().Set(kFileSection, kTraderFileKey, Fixture("traders.tsv"));
   CWORKCLASS w;
   ASSERT_EQ(0, w.InitWork(&HostConfig()));
   const std::vector<std::string> texts = Recorder::LogTexts();
@@ -86,8 +81,8 @@ TEST_F(RosterCycleTest, InvestorFileMissingAtStartUpJoinsWhenItAppears) {
 TEST_F(RosterCycleTest, NewDayReloadsAndAFeedWhoseFileIsGoneSitsOut) {
   WriteFile(Path("i.tsv"), "I1\tA\tn\t01\n");
   WriteFile(Path("t.tsv"), "T1\tn\tA\n");
-  HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
-  HostConfig().Set("qarn", "bondtradeinfo", Path("t.tsv"));
+  HostConfig().Set(kFileSection, kInvestorFileKey, Path("i.tsv"));
+  HostConfig().Set(kFileSection, kTraderFileKey, Path("t.tsv"));
   CWORKCLASS w;
   ASSERT_EQ(0, w.InitWork(&HostConfig()));
   const std::vector<Call> day1 = {Sends(kInvestorFn, "I1"),

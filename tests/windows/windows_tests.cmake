@@ -60,11 +60,11 @@ tavrink_pe_test(rejects_foreign_imports tavrink -DEXPORTS=${TAVRINK_EXPORTS}
 set_tests_properties(windows.pe_tables.rejects_foreign_imports PROPERTIES
   PASS_REGULAR_EXPRESSION "imports os_log.dll, neither a project nor a system DLL")
 
-# DLLs of the POSIX thread model, built as the module was once: the check
-# finds the XP and Vista imports, the thread functions and the third TLS
-# callback that winpthread brings when it is linked in, and the import of
-# winpthread's own DLL when it is not (a C library, whose link takes the
-# import library before the static one).
+# DLLs of the POSIX thread model, as the module would be if the tests'
+# compilers built it: the check finds the XP and Vista imports, the thread
+# functions and the third TLS callback that winpthread brings when it is
+# linked in, and the import of winpthread's own DLL when it is not (a C
+# library, whose link takes the import library before the static one).
 add_library(threading_runtime_static SHARED
             ${CMAKE_CURRENT_LIST_DIR}/threading_runtime_dll.cc)
 add_library(threading_runtime_dynamic SHARED

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host_link/host_api.h"
+#include "host_link/wire.h"
 #include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
@@ -97,10 +98,10 @@ int main(int argc, char** argv) {
 
   tavrink_test::FakeConfig config;
   config.bRecordLookups = false;
-  config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
-  config.Set("qarn", "bondinvestorinfo", dir + "/i.tsv");
-  config.Set("qarn", "bondtradeinfo", dir + "/t.tsv");
-  config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  config.Set(kFileSection, kMemberFileKey, dir + "/m.xml");
+  config.Set(kFileSection, kInvestorFileKey, dir + "/i.tsv");
+  config.Set(kFileSection, kTraderFileKey, dir + "/t.tsv");
+  config.SetInt(kEnableSection, kEnableKey, 1);
 
   g_iLogLevel = 0;
   CallbackRegister(CALLBACK_TYPE_SEND, reinterpret_cast<void*>(&OnSend));
