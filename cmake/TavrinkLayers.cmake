@@ -6,7 +6,9 @@
 #
 # On Linux each layer is also linked on its own, whole and with no symbol
 # left undefined, against the layers below it alone: a layer that calls into
-# one above it fails that link, so the layering is a fact of the build.
+# one above it fails that link, so the layering is a fact of the build. Not
+# in clang builds (fuzzing only), whose sanitizer runtimes a shared library
+# leaves undefined for the program to bring.
 function(tavrink_layer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;BELOW" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -14,7 +16,7 @@ function(tavrink_layer name)
   target_compile_options(${name} PRIVATE ${TAVRINK_GBK_FLAGS}
                          -fvisibility=hidden -fvisibility-inlines-hidden)
   target_link_libraries(${name} PUBLIC ${ARG_BELOW})
-  if(NOT WIN32)
+  if(NOT WIN32 AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(check ${CMAKE_CURRENT_BINARY_DIR}/${name}_links_down.cc)
     file(CONFIGURE OUTPUT ${check}
          CONTENT "// ${name}, linked alone against the layers below it.\n")

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "host/check_compare.h"
+#include "host/check_page.h"
 #include "host/check_report.h"
 #include "host/day_paths.h"
 #include "host/exit_codes.h"
 #include "host/ini_config.h"
 #include "host/module_pass.h"
+#include "host/report_file.h"
 #include "host/text_encoding.h"
 #include "platform/platform.h"
 
@@ -239,6 +241,11 @@ int CheckCommand(const CheckOptions& options) {
     }
   }
 
+  if (!options.strHtml.empty() &&
+      !WriteReportFile(
+          options.strHtml,
+          [&](std::ostream& out) { WriteCheckHtml(report, out); }, &strError))
+    return fail(EXIT_IO, strError);
   std::ofstream file;
   std::ostream* pOut = &std::cout;
   if (!options.strOutput.empty()) {

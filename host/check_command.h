@@ -16,6 +16,7 @@ struct CheckOptions {
   std::string strFailOn = "error";
   std::vector<std::string> vecMin;  // "member=N", "investor=N", "trader=N"
   bool bAll = false;                // every finding of a cause, in text
+  std::string strHtml;              // the report page too, when given
 };
 
 // Returns EXIT_DONE when the day passes, EXIT_CHECK_FAILED when it does

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/record_view.h"
+#include "host/report_table.h"
 #include "host/text_encoding.h"
 #include "host/text_table.h"
 
@@ -60,38 +61,6 @@ Json FindingJson(const Finding& finding) {
 }
 
 // ---- Text ------------------------------------------------------------------
-
-typedef std::vector<std::string> Row;
-
-// A cell as a person reads it: "-" for none, quotes around a text that is
-// empty or has spaces at its ends (which would not show), control
-// characters as \xHH.
-std::string Cell(bool bPresent, const std::string& strText) {
-  if (!bPresent) return "-";
-  const std::string strShown = EscapeControls(strText);
-  if (strShown.empty() || strShown.front() == ' ' || strShown.back() == ' ')
-    return "\"" + strShown + "\"";
-  return strShown;
-}
-
-void PrintTable(const std::vector<Row>& vecRows, const std::string& strIndent,
-                std::ostream& out) {
-  std::vector<size_t> vecWidths;
-  for (const Row& row : vecRows) {
-    if (vecWidths.size() < row.size()) vecWidths.resize(row.size(), 0);
-    for (size_t i = 0; i < row.size(); ++i)
-      vecWidths[i] = std::max(vecWidths[i], DisplayWidth(row[i]));
-  }
-  for (const Row& row : vecRows) {
-    std::string strLine = strIndent;
-    for (size_t i = 0; i < row.size(); ++i) {
-      strLine += row[i];
-      if (i + 1 < row.size())
-        strLine += std::string(vecWidths[i] - DisplayWidth(row[i]) + 2, ' ');
-    }
-    out << strLine << '\n';
-  }
-}
 
 std::string Plural(uint64_t n, const char* pWord) {
   return std::to_string(n) + " " + pWord + (n == 1 ? "" : "s");
@@ -162,13 +131,13 @@ void WriteCheckJson(const CheckReport& report, std::ostream& out) {
 void WriteCheckText(const CheckReport& report, size_t nShown,
                     std::ostream& out) {
   out << "tavrink-host check\n";
-  PrintTable({{"configuration", ShowSystemText(report.strConfig)},
-              {"date", report.strDate}},
-             "  ", out);
+  PrintReportTable({{"configuration", ShowSystemText(report.strConfig)},
+                    {"date", report.strDate}},
+                   "  ", out);
 
   out << "\nfiles\n";
-  std::vector<Row> vecFiles = {{"list", "loaded", "in file", "sent", "encoding",
-                                "size", "modified", "path"}};
+  std::vector<ReportRow> vecFiles = {{"list", "loaded", "in file", "sent",
+                                      "encoding", "size", "modified", "path"}};
   for (int i = 0; i < kListCount; ++i) {
     const ListReport& list = report.lists[i];
     const FileFacts& file = list.stFile;
@@ -176,13 +145,13 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
         {ListFactOf(static_cast<ListKind>(i)).pName,
          list.bLoaded ? "yes" : "no",
          list.bCounted ? std::to_string(list.nInFile) : "-",
-         std::to_string(list.nSent), Cell(file.bRead, list.strEncoding),
+         std::to_string(list.nSent), ReportCell(file.bRead, list.strEncoding),
          file.bExists ? std::to_string(file.nSize) : "-",
-         Cell(!file.strModified.empty(), file.strModified),
-         list.bConfigured ? Cell(true, ShowSystemText(list.strResolved))
+         ReportCell(!file.strModified.empty(), file.strModified),
+         list.bConfigured ? ReportCell(true, ShowSystemText(list.strResolved))
                           : "(not configured)"});
   }
-  PrintTable(vecFiles, "  ", out);
+  PrintReportTable(vecFiles, "  ", out);
   bool bRemarked = false;
   for (int i = 0; i < kListCount; ++i) {
     const ListReport& list = report.lists[i];
@@ -214,7 +183,7 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
     out << "\n  " << CauseName(eCause) << " ("
         << SeverityName(CauseSeverity(eCause)) << ", " << vecOfCause.size()
         << ")\n";
-    std::vector<Row> vecRows = {
+    std::vector<ReportRow> vecRows = {
         {"list", "line", "key", "field", "in the file", "sent", "detail"}};
     const size_t nRows =
         nShown == 0 ? vecOfCause.size() : std::min(nShown, vecOfCause.size());
@@ -223,13 +192,13 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
       vecRows.push_back(
           {ListFactOf(finding.eList).pName,
            finding.iLine > 0 ? std::to_string(finding.iLine) : "-",
-           Cell(finding.bHasKey, finding.strKey),
-           Cell(!finding.strField.empty(), finding.strField),
-           Cell(finding.bHasValues, finding.strFileValue),
-           Cell(finding.bHasValues, finding.strSentValue),
-           Cell(!finding.strDetail.empty(), finding.strDetail)});
+           ReportCell(finding.bHasKey, finding.strKey),
+           ReportCell(!finding.strField.empty(), finding.strField),
+           ReportCell(finding.bHasValues, finding.strFileValue),
+           ReportCell(finding.bHasValues, finding.strSentValue),
+           ReportCell(!finding.strDetail.empty(), finding.strDetail)});
     }
-    PrintTable(vecRows, "    ", out);
+    PrintReportTable(vecRows, "    ", out);
     if (nRows < vecOfCause.size())
       out << "    ... and " << vecOfCause.size() - nRows
           << " more (--all shows every one)\n";

@@ -1,6 +1,7 @@
 #include "host/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "host/exit_codes.h"
 #include "host/file_paths.h"
@@ -111,6 +112,64 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
   pCheck->add_flag("--all", check.bAll,
                    "Text: show every finding of a cause, not the first 20");
 
+  pCheck
+      ->add_option("--html", check.strHtml,
+                   "Also write the report as a page for a browser to FILE")
+      ->type_name("FILE");
+
+  DiffOptions& diff = pCommand->stDiff;
+  diff.strModule = run.strModule;
+  CLI::App* pDiff = app.add_subcommand(
+      "diff",
+      "Run one pass for each of two days and report the records the back "
+      "end gets added, removed or changed");
+  pDiff
+      ->add_option("--config", diff.strConfig,
+                   "INI configuration of the day before")
+      ->type_name("FILE")
+      ->required();
+  CLI::Option* pAgainst =
+      pDiff
+          ->add_option("--against", diff.strAgainst,
+                       "INI configuration of the day after (default: the "
+                       "same as --config)")
+          ->type_name("FILE");
+  pDiff
+      ->add_option("--date", diff.strDate,
+                   "Resolve --config's date templates for this day "
+                   "(default: today)")
+      ->type_name("YYYYMMDD");
+  CLI::Option* pAgainstDate =
+      pDiff
+          ->add_option("--against-date", diff.strAgainstDate,
+                       "Resolve --against's date templates for this day "
+                       "(default: --date)")
+          ->type_name("YYYYMMDD");
+  pDiff->add_option("--module", diff.strModule, "Module to load")
+      ->type_name("PATH")
+      ->capture_default_str();
+  pDiff->add_option("--format", diff.strFormat, "Report as text or JSON lines")
+      ->check(formats)
+      ->capture_default_str();
+  pDiff
+      ->add_option("--output", diff.strOutput,
+                   "Write the report to FILE instead of standard output")
+      ->type_name("FILE");
+  CLI::Option* pMaxChange =
+      pDiff
+          ->add_option("--max-change", diff.dMaxChange,
+                       "Exit with code 10 when a list's added, removed and "
+                       "changed records exceed PCT percent of the day "
+                       "before's, or it shrinks by more")
+          ->type_name("PCT")
+          ->check(CLI::NonNegativeNumber);
+  pDiff
+      ->add_option("--html", diff.strHtml,
+                   "Also write the report as a page for a browser to FILE")
+      ->type_name("FILE");
+  pDiff->add_flag("--all", diff.bAll,
+                  "Text: show every change of a group, not the first 20");
+
   CLI::App* pProperties = app.add_subcommand(
       "properties", "Show what the module reports through GetNewProperty");
   pProperties->add_option("--module", run.strModule, "Module to load")
@@ -140,6 +199,14 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
     run.bExampleConfig = pConfig->count() == 0;
   } else if (pCheck->parsed()) {
     pCommand->eKind = HostCommand::CHECK;
+  } else if (pDiff->parsed()) {
+    pCommand->eKind = HostCommand::DIFF;
+    diff.bMaxChange = pMaxChange->count() > 0;
+    if (pAgainst->count() == 0 && pAgainstDate->count() == 0) {
+      std::cerr << "diff: give the day after as --against FILE or "
+                   "--against-date YYYYMMDD\n";
+      return EXIT_USAGE;
+    }
   } else if (pProperties->parsed()) {
     pCommand->eKind = HostCommand::PROPERTIES;
   } else {

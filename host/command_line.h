@@ -6,7 +6,10 @@
 //   tavrink-host check --config FILE [--module PATH] [--date YYYYMMDD]
 //                      [--format text|json] [--output FILE]
 //                      [--fail-on error|warning|never] [--min LIST=N]...
-//                      [--all]
+//                      [--all] [--html FILE]
+//   tavrink-host diff --config FILE (--against FILE | --against-date YYYYMMDD)
+//                     [--date YYYYMMDD] [--module PATH] [--format text|json]
+//                     [--output FILE] [--max-change PCT] [--html FILE] [--all]
 //   tavrink-host properties [--module PATH] [--format json|text]
 //   tavrink-host decode FILE... [--format json|text]
 #ifndef TAVRINK_HOST_COMMAND_LINE_H_
@@ -16,12 +19,14 @@
 #include <vector>
 
 #include "host/check_command.h"
+#include "host/diff_command.h"
 #include "host/run_command.h"
 
 struct HostCommand {
-  enum Kind { RUN, CHECK, PROPERTIES, DECODE } eKind = RUN;
+  enum Kind { RUN, CHECK, DIFF, PROPERTIES, DECODE } eKind = RUN;
   RunOptions stRun;  // run; its module and format serve all but check
   CheckOptions stCheck;
+  DiffOptions stDiff;
   std::vector<std::string> vecFiles;  // decode
 };
 

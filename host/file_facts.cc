@@ -12,7 +12,7 @@ namespace {
 const uint64_t kMaxReadBytes = 1ull << 30;
 }  // namespace
 
-FileFacts ReadFileFacts(const std::string& strPath) {
+FileFacts StatFileFacts(const std::string& strPath) {
   FileFacts facts;
   struct stat stInfo;
   if (strPath.empty() || stat(strPath.c_str(), &stInfo) != 0) {
@@ -28,10 +28,14 @@ FileFacts ReadFileFacts(const std::string& strPath) {
     if (std::strftime(szTime, sizeof(szTime), "%Y-%m-%dT%H:%M:%S", pLocal) > 0)
       facts.strModified = szTime;
   }
-  if ((stInfo.st_mode & S_IFMT) == S_IFDIR) {
+  if ((stInfo.st_mode & S_IFMT) == S_IFDIR)
     facts.strError = "a folder, not a file";
-    return facts;
-  }
+  return facts;
+}
+
+FileFacts ReadFileFacts(const std::string& strPath) {
+  FileFacts facts = StatFileFacts(strPath);
+  if (!facts.bExists || !facts.strError.empty()) return facts;
   // A day's file is some megabytes; one past this bound is no day's file,
   // and holding it would not fit a 32-bit program.
   if (facts.nSize > kMaxReadBytes) {

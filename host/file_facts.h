@@ -16,5 +16,8 @@ struct FileFacts {
 
 // Looks at the file at strPath and reads it whole.
 FileFacts ReadFileFacts(const std::string& strPath);
+// Looks at the file only: whether it exists, its size and time; bRead
+// stays false.
+FileFacts StatFileFacts(const std::string& strPath);
 
 #endif  // TAVRINK_HOST_FILE_FACTS_H_

@@ -6,6 +6,7 @@
 #include "host/check_command.h"
 #include "host/command_line.h"
 #include "host/decode_command.h"
+#include "host/diff_command.h"
 #include "host/properties_command.h"
 #include "host/run_command.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   switch (command.eKind) {
     case HostCommand::CHECK:
       return CheckCommand(command.stCheck);
+    case HostCommand::DIFF:
+      return DiffCommand(command.stDiff);
     case HostCommand::PROPERTIES:
       return PropertiesCommand(command.stRun.strModule, command.stRun.strFormat,
                                std::cout);

@@ -13,6 +13,8 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev libsimpleini-dev
   clang-format valgrind
   python3
+  # the report pages opened in a real browser, with Chinese glyphs
+  chromium fonts-noto-cjk
   clang libclang-rt-14-dev
 )
 

@@ -19,9 +19,18 @@
 #   FINDINGS=a|b              check --format json: its findings, in order,
 #                             each as list/cause/line/key/field ("-" for
 #                             null; FINDINGS given empty: none at all)
+#   CHANGES=a|b               diff --format json: its changes and
+#                             duplicates, in order, each as
+#                             list/key/change/field ("duplicate" for the
+#                             change of a duplicate, "-" for no field;
+#                             CHANGES given empty: none at all)
 #   ALIGNED=1                 check --format text: every table's columns
 #                             start at the same terminal column in each row
 #                             (display widths by tests/host/columns.py)
+#   PAGE=page|expected        a report page the run wrote (--html) read in
+#                             headless chromium by tests/host/report_page.py
+#                             against expected (its tables, charts,
+#                             filters; no console error, no request)
 #   THEN_ARGS=a|b             a second run after the first (e.g. decode of a
 #                             captured message), its output checked against
 #                             THEN_STDOUT_GOLDEN and THEN_EXPECT_RC
@@ -36,8 +45,12 @@ set(check_findings FALSE)
 if(DEFINED FINDINGS)
   set(check_findings TRUE)
 endif()
+set(check_changes FALSE)
+if(DEFINED CHANGES)
+  set(check_changes TRUE)
+endif()
 foreach(var ARGS STDOUT_CONTAINS STDERR_CONTAINS STDERR_LACKS FUNCTIONS
-        FINDINGS
+        FINDINGS CHANGES PAGE
         THEN_ARGS EMULATOR FILE_GOLDEN)
   string(REPLACE "|" ";" ${var} "${${var}}")
 endforeach()
@@ -147,7 +160,10 @@ if(check_functions)
   endif()
 endif()
 
-if(check_findings)
+# The JSON lines of standard output whose "type" matches type_regex, each
+# as its values of keys joined by "/": "-" for null or a key it lacks, the
+# "type" for a key "change" it lacks (a duplicate of diff).
+function(json_items type_regex keys found_var)
   # Brackets would hold a CMake list together: they become parentheses
   # (no compared value holds one).
   string(REPLACE ";" "," lines "${out}")
@@ -156,13 +172,18 @@ if(check_findings)
   string(REPLACE "\n" ";" lines "${lines}")
   set(found)
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^{\"type\":\"finding\"")
+    if(NOT line MATCHES "^{\"type\":\"(${type_regex})\"")
       continue()
     endif()
+    set(line_type "${CMAKE_MATCH_1}")
     set(parts)
-    foreach(key list cause line key field)
+    foreach(key IN LISTS keys)
       string(JSON value ERROR_VARIABLE json_error GET "${line}" ${key})
-      if(json_error OR value STREQUAL "null" OR value STREQUAL "")
+      if(json_error AND key STREQUAL "change")
+        set(value "${line_type}")
+      elseif(json_error)
+        set(value "-")
+      elseif(value STREQUAL "null" OR value STREQUAL "")
         # string(JSON) gives null as "null" and an empty text as "".
         string(JSON type TYPE "${line}" ${key})
         if(type STREQUAL "NULL")
@@ -174,11 +195,25 @@ if(check_findings)
     string(REPLACE ";" "/" item "${parts}")
     list(APPEND found "${item}")
   endforeach()
-  if(NOT "${found}" STREQUAL "${FINDINGS}")
+  set(${found_var} "${found}" PARENT_SCOPE)
+endfunction()
+
+function(check_items label found wanted)
+  if(NOT "${found}" STREQUAL "${wanted}")
     string(REPLACE ";" "\n    " got "${found}")
-    string(REPLACE ";" "\n    " wanted "${FINDINGS}")
-    fail("findings:\n    ${got}\n  expected:\n    ${wanted}")
+    string(REPLACE ";" "\n    " expected "${wanted}")
+    set(failures ${failures}
+        "${label}:\n    ${got}\n  expected:\n    ${expected}" PARENT_SCOPE)
   endif()
+endfunction()
+
+if(check_findings)
+  json_items(finding "list;cause;line;key;field" found)
+  check_items(findings "${found}" "${FINDINGS}")
+endif()
+if(check_changes)
+  json_items("change|duplicate" "list;key;change;field" found)
+  check_items(changes "${found}" "${CHANGES}")
 endif()
 
 if(ALIGNED)
@@ -189,6 +224,18 @@ if(ALIGNED)
                   RESULT_VARIABLE columns_rc)
   if(NOT columns_rc EQUAL 0)
     fail("columns not aligned:\n${columns_out}")
+  endif()
+endif()
+
+if(PAGE)
+  list(GET PAGE 0 page)
+  list(GET PAGE 1 expected)
+  execute_process(COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/report_page.py
+                          ${page} ${expected}
+                  OUTPUT_VARIABLE page_out ERROR_VARIABLE page_out
+                  RESULT_VARIABLE page_rc TIMEOUT 120)
+  if(NOT page_rc EQUAL 0)
+    fail("the page in a browser:\n${page_out}")
   endif()
 endif()
 
