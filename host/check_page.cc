@@ -127,11 +127,6 @@ void WriteCheckHtml(const CheckReport& report, std::ostream& out) {
   out << "</div>\n";
 
   WriteFindings(report, out);
-  if (!report.vecNotes.empty()) {
-    out << "<h2>Notes</h2>\n<ul class=\"notes\">\n";
-    for (const std::string& strNote : report.vecNotes)
-      out << "<li>" << HtmlText(strNote) << "</li>\n";
-    out << "</ul>\n";
-  }
+  WriteNotes(report.vecNotes, out);
   WritePageEnd(out);
 }

@@ -158,11 +158,6 @@ void WriteDiffHtml(const DiffReport& report, std::ostream& out) {
   out << "</div>\n";
 
   WriteChanges(report, out);
-  if (!report.vecNotes.empty()) {
-    out << "<h2>Notes</h2>\n<ul class=\"notes\">\n";
-    for (const std::string& strNote : report.vecNotes)
-      out << "<li>" << HtmlText(strNote) << "</li>\n";
-    out << "</ul>\n";
-  }
+  WriteNotes(report.vecNotes, out);
   WritePageEnd(out);
 }

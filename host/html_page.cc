@@ -124,6 +124,14 @@ void WritePageStart(const std::string& strTitle, bool bPass,
       << "\">" << HtmlText(strVerdict) << "</div>\n";
 }
 
+void WriteNotes(const std::vector<std::string>& vecNotes, std::ostream& out) {
+  if (vecNotes.empty()) return;
+  out << "<h2>Notes</h2>\n<ul class=\"notes\">\n";
+  for (const std::string& strNote : vecNotes)
+    out << "<li>" << HtmlText(strNote) << "</li>\n";
+  out << "</ul>\n";
+}
+
 void WritePageEnd(std::ostream& out) {
   out << "<script>" << kScript << "</script>\n</body>\n</html>\n";
 }

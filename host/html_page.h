@@ -24,6 +24,8 @@ std::string HtmlCell(bool bPresent, const std::string& strText);
 // styles, a heading and the verdict.
 void WritePageStart(const std::string& strTitle, bool bPass,
                     const std::string& strVerdict, std::ostream& out);
+// The run's notes as a list under their heading; nothing when there are none.
+void WriteNotes(const std::vector<std::string>& vecNotes, std::ostream& out);
 // The filter script and the end of the document.
 void WritePageEnd(std::ostream& out);
 
