@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "host/host_module.h"
+#include "host/pass/host_module.h"
 #include "host_link/host_api.h"
 #include "host_link/messaging.h"
 #include "host_link/wire.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/ini_config.h"
+#include "host/day_files/ini_config.h"
 #include "host_link/wire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/record_view.h"
-#include "host/record_writer.h"
+#include "host/output/record_writer.h"
+#include "host/records/record_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> copy(data, data + size);  // exact-size buffer

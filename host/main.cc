@@ -3,12 +3,12 @@
 // files, and shows every record the module sends and every line it logs.
 #include <iostream>
 
-#include "host/check_command.h"
-#include "host/command_line.h"
-#include "host/decode_command.h"
-#include "host/diff_command.h"
-#include "host/properties_command.h"
-#include "host/run_command.h"
+#include "host/cli/command_line.h"
+#include "host/commands/check_command.h"
+#include "host/commands/decode_command.h"
+#include "host/commands/diff_command.h"
+#include "host/commands/properties_command.h"
+#include "host/commands/run_command.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

@@ -1,6 +1,6 @@
 // How the host reads paths: one rule for absolute paths on every platform,
 // and bare file names loaded from the current folder.
-#include "host/file_paths.h"
+#include "host/day_files/file_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The INI configuration object: what the module gets for its lookups, how
 // file paths are read, and how a file that cannot be read is reported.
-#include "host/ini_config.h"
+#include "host/day_files/ini_config.h"
 
 #include <gtest/gtest.h>
 

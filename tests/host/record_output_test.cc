@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/record_view.h"
-#include "host/record_writer.h"
-#include "host/run_counts.h"
-#include "host/text_table.h"
+#include "host/output/record_writer.h"
+#include "host/output/text_table.h"
+#include "host/pass/run_counts.h"
+#include "host/records/record_view.h"
 #include "host_link/messaging.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "host/exit_codes.h"
-#include "host/run_command.h"
+#include "host/cli/exit_codes.h"
+#include "host/commands/run_command.h"
 
 namespace {
 

@@ -1,0 +1,260 @@
+#include "host/check/check_compare.h"
+
+#include <algorithm>
+#include <map>
+
+#include "host/day_files/text_encoding.h"
+#include "host/records/record_view.h"
+#include "host_link/wire.h"
+
+namespace {
+
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+bool StartsWith(const std::string& strText, const std::string& strStart) {
+  return strText.compare(0, strStart.size(), strStart) == 0;
+}
+
+bool HasHighBytes(const std::string& strBytes) {
+  for (char c : strBytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+std::string SentShown(const std::string& strBytes) {
+  return ShowGbk(strBytes).strUtf8;
+}
+
+Finding Make(ListKind eList, Cause eCause, int iLine, const std::string& strKey,
+             const std::string& strDetail) {
+  Finding finding;
+  finding.eList = eList;
+  finding.eCause = eCause;
+  finding.iLine = iLine;
+  finding.bHasKey = true;
+  finding.strKey = strKey;
+  finding.strDetail = strDetail;
+  return finding;
+}
+
+Finding WithValues(Finding finding, const std::string& strField,
+                   const std::string& strFile, const std::string& strSent) {
+  finding.strField = strField;
+  finding.bHasValues = true;
+  finding.strFileValue = strFile;
+  finding.strSentValue = strSent;
+  return finding;
+}
+
+struct SentMember {
+  const MemberElement* pElement;
+  std::string strId;  // trimmed, as the file holds it
+};
+
+void CompareMemberName(const MemberElement& element, const std::string& strKey,
+                       const MemberText& stText, const char* pField,
+                       const std::string& strSent,
+                       std::vector<Finding>* pFindings) {
+  const std::string& strFile = stText.strText;
+  const std::string strThrough = ThroughGbk(strFile);
+  const std::string strShownFile = ShowUtf8(strFile);
+  const std::string strShownSent = SentShown(strSent);
+  const Finding base =
+      Make(LIST_MEMBER, CAUSE_NOT_IN_GBK, element.iLine, strKey, std::string());
+  if (strThrough != strFile) {
+    Finding finding = WithValues(base, pField, strShownFile, strShownSent);
+    finding.strDetail = IsUtf8(strFile.data(), strFile.size())
+                            ? "characters without a GBK form"
+                            : "bytes that are not UTF-8";
+    pFindings->push_back(finding);
+  }
+  if (strShownSent != TrimSpaces(strThrough)) {
+    Finding finding = WithValues(base, pField, strShownFile, strShownSent);
+    finding.eCause = CAUSE_CUT;
+    finding.strDetail = std::to_string(strSent.size()) + " bytes sent";
+    pFindings->push_back(finding);
+  }
+}
+
+}  // namespace
+
+void CompareMembers(const std::vector<MemberElement>& vecElements,
+                    const std::vector<SentRecord>& vecSent,
+                    std::vector<Finding>* pFindings) {
+  std::map<std::string, int> mapFirstLine;
+  std::vector<SentMember> vecMembers;
+  for (const MemberElement& element : vecElements) {
+    const std::string strId = TrimSpaces(element.stId.strText);
+    const std::string strKey = ShowUtf8(strId);
+    if (element.strElement != "Member")
+      pFindings->push_back(
+          Make(LIST_MEMBER, CAUSE_NOT_MEMBER_ELEMENT, element.iLine, strKey,
+               "<" + ShowUtf8(element.strElement) + "> read as a member"));
+    if (!element.stId.bPresent || strId.empty()) {
+      Finding finding =
+          Make(LIST_MEMBER, CAUSE_NO_ID, element.iLine, std::string(),
+               element.stId.bPresent ? "blank MemberID: not sent"
+                                     : "no MemberID text: not sent");
+      finding.bHasKey = false;
+      pFindings->push_back(finding);
+      continue;
+    }
+    const auto stFirst = mapFirstLine.emplace(strId, element.iLine);
+    if (!stFirst.second) {
+      pFindings->push_back(
+          Make(LIST_MEMBER, CAUSE_DUPLICATE_ID, element.iLine, strKey,
+               "first on line " + std::to_string(stFirst.first->second) +
+                   ", which wins: not sent"));
+      continue;
+    }
+    vecMembers.push_back(SentMember{&element, strId});
+  }
+  if (vecSent.empty()) return;  // nothing to meet: the list level tells
+  // Byte order, as the module holds its members (std::string compares its
+  // bytes as unsigned).
+  std::stable_sort(vecMembers.begin(), vecMembers.end(),
+                   [](const SentMember& a, const SentMember& b) {
+                     return a.strId < b.strId;
+                   });
+  std::map<std::string, const SentMember*> mapAgency;
+  size_t j = 0;
+  for (const SentMember& member : vecMembers) {
+    const MemberElement& element = *member.pElement;
+    const std::string strKey = ShowUtf8(member.strId);
+    // Sent records that no member of the file accounts for are passed.
+    while (j < vecSent.size() && !StartsWith(member.strId, vecSent[j][0]) &&
+           vecSent[j][0] < member.strId)
+      ++j;
+    if (j >= vecSent.size() || !StartsWith(member.strId, vecSent[j][0])) {
+      pFindings->push_back(Make(LIST_MEMBER, CAUSE_DUPLICATE_ID, element.iLine,
+                                strKey,
+                                "not sent: the module took it for an "
+                                "identifier before it"));
+      continue;
+    }
+    const SentRecord& sent = vecSent[j++];
+    const std::string& strAgency = sent[0];
+    if (strAgency != member.strId)
+      pFindings->push_back(WithValues(
+          Make(LIST_MEMBER, CAUSE_CUT, element.iLine, strKey,
+               std::to_string(strAgency.size()) + " bytes sent"),
+          kMemberRecord.fields[0].pName, strKey, SentShown(strAgency)));
+    const auto stAgency = mapAgency.emplace(strAgency, &member);
+    if (!stAgency.second) {
+      const SentMember& first = *stAgency.first->second;
+      pFindings->push_back(WithValues(
+          Make(LIST_MEMBER, CAUSE_SAME_AGENCY_NO, element.iLine, strKey,
+               "also sent for " + ShowUtf8(first.strId) + " (line " +
+                   std::to_string(first.pElement->iLine) + ")"),
+          kMemberRecord.fields[0].pName, strKey, SentShown(strAgency)));
+    }
+    CompareMemberName(element, strKey, element.stName,
+                      kMemberRecord.fields[1].pName, sent[1], pFindings);
+    CompareMemberName(element, strKey, element.stShortName,
+                      kMemberRecord.fields[2].pName, sent[2], pFindings);
+  }
+}
+
+void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
+                   bool bUtf8File, const std::vector<SentRecord>& vecSent,
+                   const std::set<std::string>* pMemberAgencies,
+                   std::vector<Finding>* pFindings) {
+  const ListFact& list = ListFactOf(eKind);
+  const FieldFact& idField = list.pFields[list.iIdField];
+  // A byte-order mark shows as its bytes: as a character it is invisible.
+  auto show = [bUtf8File](const std::string& strBytes) {
+    if (!bUtf8File) return SentShown(strBytes);
+    if (StartsWith(strBytes, kUtf8Bom))
+      return "\\xEF\\xBB\\xBF" + ShowUtf8(strBytes.substr(3));
+    return ShowUtf8(strBytes);
+  };
+  auto fileField = [](const std::vector<std::string>& vecFields, int iField) {
+    return static_cast<size_t>(iField) <= vecFields.size()
+               ? vecFields[iField - 1]
+               : std::string();
+  };
+  // A sent record belongs to a line when its identifier begins the line's.
+  auto belongs = [&](const std::vector<std::string>& vecFields,
+                     const SentRecord& sent) {
+    return StartsWith(TrimSpaces(fileField(vecFields, idField.iFileField)),
+                      sent[list.iIdField]);
+  };
+  std::map<std::string, int> mapFirstLine;
+  size_t j = 0;
+  for (const RosterLine& line : vecLines) {
+    const std::vector<std::string> vecFields = SplitFields(line.strText);
+    const std::string strKey = show(vecFields[0]);
+    // A line the module made more records of: the extra ones are passed.
+    if (j + 1 < vecSent.size() && !belongs(vecFields, vecSent[j]) &&
+        belongs(vecFields, vecSent[j + 1]))
+      ++j;
+    if (j >= vecSent.size()) break;
+    const SentRecord& sent = vecSent[j++];
+    auto finding = [&](Cause eCause, const std::string& strDetail) {
+      return Make(eKind, eCause, line.iLine, strKey, strDetail);
+    };
+
+    bool bAllEmpty = true;
+    for (const std::string& strValue : sent) bAllEmpty &= strValue.empty();
+    if (bAllEmpty) {
+      pFindings->push_back(
+          finding(CAUSE_EMPTY_RECORD, "every field sent empty"));
+      continue;
+    }
+    const int nFields = static_cast<int>(vecFields.size());
+    if (nFields < list.nFileFields) {
+      std::string strMissing;
+      for (int i = 0; i < list.nFields; ++i)
+        if (list.pFields[i].iFileField > nFields)
+          strMissing += (strMissing.empty() ? "" : ", ") +
+                        std::string(list.pFields[i].pName);
+      pFindings->push_back(finding(CAUSE_MISSING_FIELD,
+                                   std::to_string(nFields) + " of " +
+                                       std::to_string(list.nFileFields) +
+                                       " fields; sent empty: " + strMissing));
+    } else if (nFields > list.nFileFields) {
+      pFindings->push_back(finding(
+          CAUSE_EXTRA_FIELD,
+          std::to_string(nFields) + " fields; the " +
+              std::to_string(nFields - list.nFileFields) + " after the " +
+              std::to_string(list.nFileFields) + " read are ignored"));
+    }
+    for (int i = 0; i < list.nFields; ++i) {
+      const FieldFact& field = list.pFields[i];
+      const std::string strFile =
+          TrimSpaces(fileField(vecFields, field.iFileField));
+      const std::string& strSent = sent[i];
+      const bool bInvalid =
+          HasHighBytes(strFile) && (bUtf8File || ShowGbk(strFile).bInvalid);
+      if (bInvalid)
+        pFindings->push_back(WithValues(
+            finding(CAUSE_INVALID_GBK, bUtf8File ? "UTF-8 text, sent as GBK"
+                                                 : "bytes that are not GBK"),
+            field.pName, show(strFile), SentShown(strSent)));
+      if (strSent != strFile)
+        pFindings->push_back(WithValues(
+            finding(CAUSE_CUT, std::to_string(strSent.size()) + " of " +
+                                   std::to_string(strFile.size()) +
+                                   " bytes sent"),
+            field.pName, show(strFile), SentShown(strSent)));
+    }
+    const std::string strId = TrimSpaces(vecFields[0]);
+    if (!strId.empty()) {
+      const auto stFirst = mapFirstLine.emplace(strId, line.iLine);
+      if (!stFirst.second)
+        pFindings->push_back(finding(CAUSE_DUPLICATE_ID,
+                                     "first on line " +
+                                         std::to_string(stFirst.first->second) +
+                                         "; sent twice"));
+    }
+    const std::string& strAgency = sent[list.iAgencyField];
+    if (pMemberAgencies != nullptr && !strAgency.empty() &&
+        pMemberAgencies->count(strAgency) == 0)
+      pFindings->push_back(WithValues(
+          finding(CAUSE_UNKNOWN_AGENCY, "no member of the day sends it"),
+          list.pFields[list.iAgencyField].pName,
+          show(TrimSpaces(fileField(
+              vecFields, list.pFields[list.iAgencyField].iFileField))),
+          SentShown(strAgency)));
+  }
+}

@@ -1,0 +1,27 @@
+// tavrink-host check: one pass of the module over a day's files beside the
+// host's own reading of them, and a report of every record that the back
+// end will not get as the file holds it.
+#ifndef TAVRINK_HOST_COMMANDS_CHECK_COMMAND_H_
+#define TAVRINK_HOST_COMMANDS_CHECK_COMMAND_H_
+
+#include <string>
+#include <vector>
+
+struct CheckOptions {
+  std::string strModule;
+  std::string strConfig;
+  std::string strDate;  // YYYYMMDD; today when empty
+  std::string strFormat = "text";
+  std::string strOutput;  // standard output when empty
+  std::string strFailOn = "error";
+  std::vector<std::string> vecMin;  // "member=N", "investor=N", "trader=N"
+  bool bAll = false;                // every finding of a cause, in text
+  std::string strHtml;              // the report page too, when given
+};
+
+// Returns EXIT_DONE when the day passes, EXIT_CHECK_FAILED when it does
+// not, or the code of what kept the check from being made (configuration,
+// module, output).
+int CheckCommand(const CheckOptions& options);
+
+#endif  // TAVRINK_HOST_COMMANDS_CHECK_COMMAND_H_

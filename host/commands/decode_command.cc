@@ -1,0 +1,51 @@
+#include "host/commands/decode_command.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "host/cli/exit_codes.h"
+#include "host/output/record_writer.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool ReadBytes(const std::string& strPath, std::string* pBytes) {
+  FILE* pFile = PlatformOpenBinary(strPath.c_str());
+  if (pFile == nullptr) return false;
+  char buffer[8192];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof(buffer), pFile)) > 0)
+    pBytes->append(buffer, n);
+  const bool bOk = ferror(pFile) == 0;
+  fclose(pFile);
+  return bOk;
+}
+
+}  // namespace
+
+int DecodeCommand(const std::vector<std::string>& vecFiles,
+                  const std::string& strFormat, std::ostream& out) {
+  std::unique_ptr<IRecordWriter> pWriter = MakeRecordWriter(strFormat, out);
+  bool bUnreadable = false, bUndecodable = false;
+  uint64_t nSeq = 0;
+  for (const std::string& strFile : vecFiles) {
+    ++nSeq;
+    std::string strBytes;
+    if (!ReadBytes(strFile, &strBytes)) {
+      std::cerr << "tavrink-host: error: cannot read " << strFile << '\n';
+      bUnreadable = true;
+      continue;
+    }
+    const RecordView view =
+        ViewMessage(strBytes.data(), strBytes.size(), nSeq, 0);
+    if (!view.bDecoded) {
+      std::cerr << "tavrink-host: error: " << strFile
+                << " is not a valid message: " << view.strError << '\n';
+      bUndecodable = true;
+    }
+    pWriter->Write(view);
+  }
+  pWriter->Finish();
+  if (bUnreadable || !out.good()) return EXIT_IO;
+  return bUndecodable ? EXIT_UNDECODABLE : EXIT_DONE;
+}

@@ -1,0 +1,87 @@
+#include "host/commands/diff_command.h"
+
+#include <iostream>
+
+#include "host/cli/exit_codes.h"
+#include "host/day_files/text_encoding.h"
+#include "host/output/diff_report.h"
+#include "host/output/report_file.h"
+#include "host/pages/diff_page.h"
+#include "platform/platform.h"
+
+namespace {
+
+const size_t kTextShown = 20;
+
+int Fail(int iCode, const std::string& strText) {
+  std::cerr << "tavrink-host: error: " << strText << '\n';
+  return iCode;
+}
+
+bool DayOf(const std::string& strDate, const char* pOption, Day* pDay,
+           std::string* pError) {
+  if (strDate.empty() || ParseDay(strDate, pDay)) return true;
+  *pError = std::string(pOption) + " " + strDate + " is not a day as YYYYMMDD";
+  return false;
+}
+
+void AddNotes(const char* pDay, const std::vector<std::string>& vecNotes,
+              std::vector<std::string>* pNotes) {
+  for (const std::string& strNote : vecNotes)
+    pNotes->push_back(std::string(pDay) + ": " + strNote);
+}
+
+}  // namespace
+
+int DiffCommand(const DiffOptions& options) {
+  Day before = Today();
+  std::string strError;
+  if (!DayOf(options.strDate, "--date", &before, &strError))
+    return Fail(EXIT_USAGE, strError);
+  Day after = before;
+  if (!DayOf(options.strAgainstDate, "--against-date", &after, &strError))
+    return Fail(EXIT_USAGE, strError);
+  const std::string strAgainst =
+      options.strAgainst.empty() ? options.strConfig : options.strAgainst;
+
+  DiffReport report;
+  int iCode = RunDayPass(options.strModule, options.strConfig, before,
+                         &report.stBefore, &strError);
+  if (iCode != EXIT_DONE) return Fail(iCode, strError);
+  iCode = RunDayPass(options.strModule, strAgainst, after, &report.stAfter,
+                     &strError);
+  if (iCode != EXIT_DONE) return Fail(iCode, strError);
+
+  for (int i = 0; i < kListCount; ++i) {
+    std::vector<SentRecord>& vecBefore = report.stBefore.stPass.vecSent[i];
+    std::vector<SentRecord>& vecAfter = report.stAfter.stPass.vecSent[i];
+    report.lists[i] = DiffList(static_cast<ListKind>(i), vecBefore, vecAfter,
+                               &report.vecChanges);
+    std::vector<SentRecord>().swap(vecBefore);
+    std::vector<SentRecord>().swap(vecAfter);
+  }
+  AddNotes("before", report.stBefore.vecNotes, &report.vecNotes);
+  AddNotes("after", report.stAfter.vecNotes, &report.vecNotes);
+  if (PlatformAnsiCodePage() != 936)
+    report.vecNotes.push_back(
+        "the ANSI code page is " + std::to_string(PlatformAnsiCodePage()) +
+        ", not 936 (GBK): every Chinese name would go out as '?'");
+  if (options.bMaxChange) JudgeMaxChange(options.dMaxChange, &report);
+
+  if (!options.strHtml.empty() &&
+      !WriteReportFile(
+          options.strHtml,
+          [&](std::ostream& out) { WriteDiffHtml(report, out); }, &strError))
+    return Fail(EXIT_IO, strError);
+  const bool bWritten = WriteReportFile(
+      options.strOutput,
+      [&](std::ostream& out) {
+        if (options.strFormat == "json")
+          WriteDiffJson(report, out);
+        else
+          WriteDiffText(report, options.bAll ? 0 : kTextShown, out);
+      },
+      &strError);
+  if (!bWritten) return Fail(EXIT_IO, strError);
+  return report.bPass ? EXIT_DONE : EXIT_CHANGE_TOO_LARGE;
+}

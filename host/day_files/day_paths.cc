@@ -1,0 +1,57 @@
+#include "host/day_files/day_paths.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "common/date_template.h"
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+
+Day Today() {
+  PlatformTime stNow;
+  PlatformGetLocalTime(&stNow);
+  Day day;
+  day.iYear = stNow.wYear;
+  day.iMonth = stNow.wMonth;
+  day.iDay = stNow.wDay;
+  return day;
+}
+
+bool ParseDay(const std::string& strText, Day* pDay) {
+  if (strText.size() != 8 ||
+      !std::all_of(strText.begin(), strText.end(),
+                   [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  Day day;
+  day.iYear = std::stoi(strText.substr(0, 4));
+  day.iMonth = std::stoi(strText.substr(4, 2));
+  day.iDay = std::stoi(strText.substr(6, 2));
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (day.iYear < 1 || day.iMonth < 1 || day.iMonth > 12 || day.iDay < 1 ||
+      day.iDay > kDays[day.iMonth - 1])
+    return false;
+  const bool bLeap =
+      (day.iYear % 4 == 0 && day.iYear % 100 != 0) || day.iYear % 400 == 0;
+  if (day.iMonth == 2 && day.iDay == 29 && !bLeap) return false;
+  *pDay = day;
+  return true;
+}
+
+std::string DayText(const Day& day) {
+  char szDate[16];
+  snprintf(szDate, sizeof(szDate), "%04d%02d%02d", day.iYear % 10000,
+           day.iMonth % 100, day.iDay % 100);
+  return szDate;
+}
+
+std::string ResolveDateTemplates(const std::string& strPath, const Day& day) {
+  std::vector<char> vecPath(strPath.begin(), strPath.end());
+  vecPath.push_back(0);
+  // The routine reads the platform's clock; the host's own copy of the
+  // clock is set to the day for the call, the module's is not touched.
+  PlatformSetTestDate(day.iYear, day.iMonth, day.iDay);
+  ReplaceFileNameDate(vecPath.data());
+  PlatformSetTestDate(0, 0, 0);
+  return std::string(vecPath.data());
+}

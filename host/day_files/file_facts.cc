@@ -1,0 +1,71 @@
+#include "host/day_files/file_facts.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <new>
+
+#include "platform/platform.h"
+
+namespace {
+const uint64_t kMaxReadBytes = 1ull << 30;
+}  // namespace
+
+FileFacts StatFileFacts(const std::string& strPath) {
+  FileFacts facts;
+  struct stat stInfo;
+  if (strPath.empty() || stat(strPath.c_str(), &stInfo) != 0) {
+    facts.strError = "no such file";
+    return facts;
+  }
+  facts.bExists = true;
+  facts.nSize = static_cast<uint64_t>(stInfo.st_size);
+  const time_t tModified = stInfo.st_mtime;
+  // The program is single-threaded: the static result of localtime serves.
+  if (const std::tm* pLocal = std::localtime(&tModified)) {
+    char szTime[32];
+    if (std::strftime(szTime, sizeof(szTime), "%Y-%m-%dT%H:%M:%S", pLocal) > 0)
+      facts.strModified = szTime;
+  }
+  if ((stInfo.st_mode & S_IFMT) == S_IFDIR)
+    facts.strError = "a folder, not a file";
+  return facts;
+}
+
+FileFacts ReadFileFacts(const std::string& strPath) {
+  FileFacts facts = StatFileFacts(strPath);
+  if (!facts.bExists || !facts.strError.empty()) return facts;
+  // A day's file is some megabytes; one past this bound is no day's file,
+  // and holding it would not fit a 32-bit program.
+  if (facts.nSize > kMaxReadBytes) {
+    facts.strError = "larger than 1 GiB: not read";
+    return facts;
+  }
+  FILE* pFile = PlatformOpenBinary(strPath.c_str());
+  if (pFile == nullptr) {
+    facts.strError = "cannot be opened";
+    return facts;
+  }
+  bool bFailed = false;
+  try {
+    facts.strBytes.reserve(static_cast<size_t>(facts.nSize));
+    char buffer[65536];
+    size_t n;
+    while (!bFailed && (n = fread(buffer, 1, sizeof(buffer), pFile)) > 0) {
+      facts.strBytes.append(buffer, n);
+      bFailed = facts.strBytes.size() > kMaxReadBytes;  // grew while read
+    }
+  } catch (const std::bad_alloc&) {
+    bFailed = true;
+  }
+  bFailed = bFailed || ferror(pFile) != 0;
+  fclose(pFile);
+  if (bFailed) {
+    facts.strError = "cannot be read whole";
+    facts.strBytes.clear();
+    return facts;
+  }
+  facts.bRead = true;
+  return facts;
+}

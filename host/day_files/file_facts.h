@@ -1,0 +1,23 @@
+// What a configured data file is on disk, and its bytes, for check.
+#ifndef TAVRINK_HOST_DAY_FILES_FILE_FACTS_H_
+#define TAVRINK_HOST_DAY_FILES_FILE_FACTS_H_
+
+#include <cstdint>
+#include <string>
+
+struct FileFacts {
+  bool bExists = false;
+  bool bRead = false;    // its bytes are in strBytes
+  std::string strError;  // why not read: a folder, cannot be opened, ...
+  uint64_t nSize = 0;
+  std::string strModified;  // local time, "YYYY-MM-DDTHH:MM:SS"
+  std::string strBytes;
+};
+
+// Looks at the file at strPath and reads it whole.
+FileFacts ReadFileFacts(const std::string& strPath);
+// Looks at the file only: whether it exists, its size and time; bRead
+// stays false.
+FileFacts StatFileFacts(const std::string& strPath);
+
+#endif  // TAVRINK_HOST_DAY_FILES_FILE_FACTS_H_

@@ -1,0 +1,75 @@
+#include "host/day_files/file_paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kSeparator = static_cast<char>(fs::path::preferred_separator);
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The folder part of a path, separator rule as in IsAbsolutePath; empty
+// when the path is a bare name.
+std::string FolderPart(const std::string& strPath) {
+  const size_t nPos = strPath.find_last_of("/\\");
+  if (nPos == std::string::npos) return std::string();
+  return strPath.substr(0, nPos + 1);
+}
+
+}  // namespace
+
+bool IsAbsolutePath(const std::string& strPath) {
+  if (strPath.empty()) return false;
+  if (IsSeparator(strPath[0])) return true;
+  const char c = strPath[0];
+  const bool bLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return bLetter && strPath.size() >= 2 && strPath[1] == ':';
+}
+
+std::string ResolveAgainstFolder(const std::string& strFolder,
+                                 const std::string& strPath) {
+  if (strPath.empty() || IsAbsolutePath(strPath) || strFolder.empty())
+    return strPath;
+  std::string strResult = strFolder;
+  if (!IsSeparator(strResult.back())) strResult.push_back(kSeparator);
+  // A slash is never the second byte of a GBK character, so the rewrite
+  // cannot touch a character of a name.
+  for (char c : strPath) strResult.push_back(c == '/' ? kSeparator : c);
+  return strResult;
+}
+
+std::string FolderOf(const std::string& strFile) {
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(strFile), ec);
+  if (ec) p = fs::path(strFile);
+  return p.parent_path().string();
+}
+
+std::string DefaultModulePath(const char* pArgv0) {
+  const std::string strName = TAVRINK_MODULE_FILE_NAME;
+  const std::string strFolder =
+      pArgv0 != nullptr ? FolderPart(pArgv0) : std::string();
+  if (!strFolder.empty()) {
+    const std::string strBeside = strFolder + strName;
+    if (PlatformPathExists(strBeside.c_str())) return strBeside;
+  }
+  return std::string(".") + kSeparator + strName;
+}
+
+std::string AsLoadablePath(const std::string& strPath) {
+  if (strPath.empty() || strPath.find_first_of("/\\") != std::string::npos)
+    return strPath;
+  return std::string(".") + kSeparator + strPath;
+}
+
+std::string LogLibraryBeside(const std::string& strModulePath) {
+  return FolderPart(AsLoadablePath(strModulePath)) +
+         TAVRINK_LOG_LIBRARY_FILE_NAME;
+}
+
+std::string DefaultConfigPath() { return TAVRINK_EXAMPLE_CONFIG; }

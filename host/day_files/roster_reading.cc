@@ -1,0 +1,37 @@
+#include "host/day_files/roster_reading.h"
+
+std::vector<RosterLine> ReadRosterLines(const std::string& strBytes) {
+  std::vector<RosterLine> vecLines;
+  int iLine = 0;
+  size_t nPos = 0;
+  while (nPos < strBytes.size()) {
+    size_t nEnd = strBytes.find('\n', nPos);
+    if (nEnd == std::string::npos) nEnd = strBytes.size();
+    ++iLine;
+    size_t nKeep = nEnd - nPos;
+    for (size_t i = nEnd; i > nPos; --i) {
+      if (strBytes[i - 1] == '\r') {
+        nKeep = i - 1 - nPos;
+        break;
+      }
+    }
+    if (nKeep > 0)
+      vecLines.push_back(RosterLine{iLine, strBytes.substr(nPos, nKeep)});
+    nPos = nEnd + 1;
+  }
+  return vecLines;
+}
+
+std::vector<std::string> SplitFields(const std::string& strLine) {
+  std::vector<std::string> vecFields;
+  size_t nPos = 0;
+  for (;;) {
+    const size_t nTab = strLine.find('\t', nPos);
+    if (nTab == std::string::npos) {
+      vecFields.push_back(strLine.substr(nPos));
+      return vecFields;
+    }
+    vecFields.push_back(strLine.substr(nPos, nTab - nPos));
+    nPos = nTab + 1;
+  }
+}

@@ -1,0 +1,218 @@
+#include "host/output/check_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "host/day_files/text_encoding.h"
+#include "host/output/report_table.h"
+#include "host/output/text_table.h"
+#include "host/records/record_view.h"
+
+namespace {
+
+typedef nlohmann::ordered_json Json;
+
+std::string Dump(const Json& line) {
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Json NumberOrNull(bool bKnown, uint64_t n) {
+  return bKnown ? Json(n) : Json(nullptr);
+}
+
+Json TextOrNull(bool bKnown, const std::string& strText) {
+  return bKnown ? Json(strText) : Json(nullptr);
+}
+
+Json FileJson(ListKind eList, const ListReport& list) {
+  const FileFacts& file = list.stFile;
+  Json line;
+  line["type"] = "file";
+  line["list"] = ListFactOf(eList).pName;
+  line["configured"] =
+      TextOrNull(list.bConfigured, ShowSystemText(list.strConfigured));
+  line["resolved"] =
+      TextOrNull(list.bConfigured, ShowSystemText(list.strResolved));
+  line["exists"] = file.bExists;
+  line["size"] = NumberOrNull(file.bExists, file.nSize);
+  line["modified"] = TextOrNull(!file.strModified.empty(), file.strModified);
+  line["encoding"] = TextOrNull(file.bRead, list.strEncoding);
+  line["loaded"] = list.bLoaded;
+  line["records_in_file"] = NumberOrNull(list.bCounted, list.nInFile);
+  line["records_sent"] = list.nSent;
+  line["error"] = TextOrNull(!list.strError.empty(), list.strError);
+  line["error_line"] = NumberOrNull(list.iErrorLine > 0, list.iErrorLine);
+  line["error_column"] = NumberOrNull(list.iErrorColumn > 0, list.iErrorColumn);
+  return line;
+}
+
+Json FindingJson(const Finding& finding) {
+  Json line;
+  line["type"] = "finding";
+  line["list"] = ListFactOf(finding.eList).pName;
+  line["severity"] = SeverityName(CauseSeverity(finding.eCause));
+  line["cause"] = CauseName(finding.eCause);
+  line["line"] = NumberOrNull(finding.iLine > 0, finding.iLine);
+  line["key"] = TextOrNull(finding.bHasKey, finding.strKey);
+  line["field"] = TextOrNull(!finding.strField.empty(), finding.strField);
+  line["file_value"] = TextOrNull(finding.bHasValues, finding.strFileValue);
+  line["sent_value"] = TextOrNull(finding.bHasValues, finding.strSentValue);
+  line["detail"] = TextOrNull(!finding.strDetail.empty(), finding.strDetail);
+  return line;
+}
+
+// ---- Text ------------------------------------------------------------------
+
+std::string Plural(uint64_t n, const char* pWord) {
+  return std::to_string(n) + " " + pWord + (n == 1 ? "" : "s");
+}
+
+std::string SeverityCounts(const CheckReport& report) {
+  return Plural(report.Count(SEVERITY_ERROR), "error") + ", " +
+         Plural(report.Count(SEVERITY_WARNING), "warning") + ", " +
+         Plural(report.Count(SEVERITY_NOTE), "note");
+}
+
+}  // namespace
+
+uint64_t CheckReport::Count(Severity eSeverity) const {
+  uint64_t n = 0;
+  for (const Finding& finding : vecFindings)
+    n += CauseSeverity(finding.eCause) == eSeverity;
+  return n;
+}
+
+void WriteCheckJson(const CheckReport& report, std::ostream& out) {
+  for (int i = 0; i < kListCount; ++i)
+    out << Dump(FileJson(static_cast<ListKind>(i), report.lists[i])) << '\n';
+  for (const Finding& finding : report.vecFindings)
+    out << Dump(FindingJson(finding)) << '\n';
+
+  Json summary;
+  summary["type"] = "summary";
+  summary["config"] = ShowSystemText(report.strConfig);
+  summary["date"] = report.strDate;
+  summary["verdict"] = report.bPass ? "pass" : "fail";
+  summary["fail_on"] = report.strFailOn;
+  Json lists = Json::object();
+  for (int i = 0; i < kListCount; ++i) {
+    const ListReport& list = report.lists[i];
+    Json item;
+    item["in_file"] = NumberOrNull(list.bCounted, list.nInFile);
+    item["sent"] = list.nSent;
+    lists[ListFactOf(static_cast<ListKind>(i)).pName] = item;
+  }
+  summary["lists"] = lists;
+  Json findings = Json::object();
+  for (int c = 0; c < kCauseCount; ++c) {
+    uint64_t n = 0;
+    for (const Finding& finding : report.vecFindings) n += finding.eCause == c;
+    if (n > 0) findings[CauseName(static_cast<Cause>(c))] = n;
+  }
+  summary["findings"] = findings;
+  Json severities = Json::object();
+  for (Severity e : {SEVERITY_ERROR, SEVERITY_WARNING, SEVERITY_NOTE})
+    severities[SeverityName(e)] = report.Count(e);
+  summary["severities"] = severities;
+  Json minimums = Json::array();
+  for (const MinimumMissed& missed : report.vecMinimumsMissed)
+    minimums.push_back({{"list", ListFactOf(missed.eList).pName},
+                        {"min", missed.nMin},
+                        {"sent", missed.nSent}});
+  summary["minimums_missed"] = minimums;
+  summary["notes"] = report.vecNotes;
+  Json logLines = Json::object();
+  for (const auto& stItem : report.mapLogLines)
+    logLines[std::to_string(stItem.first)] = stItem.second;
+  summary["log_lines"] = logLines;
+  summary["timer_calls"] = report.nTimerCalls;
+  out << Dump(summary) << '\n';
+}
+
+void WriteCheckText(const CheckReport& report, size_t nShown,
+                    std::ostream& out) {
+  out << "tavrink-host check\n";
+  PrintReportTable({{"configuration", ShowSystemText(report.strConfig)},
+                    {"date", report.strDate}},
+                   "  ", out);
+
+  out << "\nfiles\n";
+  std::vector<ReportRow> vecFiles = {{"list", "loaded", "in file", "sent",
+                                      "encoding", "size", "modified", "path"}};
+  for (int i = 0; i < kListCount; ++i) {
+    const ListReport& list = report.lists[i];
+    const FileFacts& file = list.stFile;
+    vecFiles.push_back(
+        {ListFactOf(static_cast<ListKind>(i)).pName,
+         list.bLoaded ? "yes" : "no",
+         list.bCounted ? std::to_string(list.nInFile) : "-",
+         std::to_string(list.nSent), ReportCell(file.bRead, list.strEncoding),
+         file.bExists ? std::to_string(file.nSize) : "-",
+         ReportCell(!file.strModified.empty(), file.strModified),
+         list.bConfigured ? ReportCell(true, ShowSystemText(list.strResolved))
+                          : "(not configured)"});
+  }
+  PrintReportTable(vecFiles, "  ", out);
+  bool bRemarked = false;
+  for (int i = 0; i < kListCount; ++i) {
+    const ListReport& list = report.lists[i];
+    const char* pName = ListFactOf(static_cast<ListKind>(i)).pName;
+    const bool bRemark = list.bConfigured && (list.bTemplated || !list.bLoaded);
+    if (bRemark && !bRemarked) out << '\n';
+    bRemarked = bRemarked || bRemark;
+    if (list.bConfigured && list.bTemplated)
+      out << "  " << pName << ": configured as "
+          << EscapeControls(ShowSystemText(list.strConfigured)) << '\n';
+    if (list.bConfigured && !list.strError.empty()) {
+      out << "  " << pName << ": not loaded: " << EscapeControls(list.strError);
+      if (list.iErrorLine > 0) {
+        out << " (line " << list.iErrorLine;
+        if (list.iErrorColumn > 0) out << ", column " << list.iErrorColumn;
+        out << ')';
+      }
+      out << '\n';
+    }
+  }
+
+  out << "\nfindings: " << SeverityCounts(report) << '\n';
+  for (int c = 0; c < kCauseCount; ++c) {
+    const Cause eCause = static_cast<Cause>(c);
+    std::vector<const Finding*> vecOfCause;
+    for (const Finding& finding : report.vecFindings)
+      if (finding.eCause == eCause) vecOfCause.push_back(&finding);
+    if (vecOfCause.empty()) continue;
+    out << "\n  " << CauseName(eCause) << " ("
+        << SeverityName(CauseSeverity(eCause)) << ", " << vecOfCause.size()
+        << ")\n";
+    std::vector<ReportRow> vecRows = {
+        {"list", "line", "key", "field", "in the file", "sent", "detail"}};
+    const size_t nRows =
+        nShown == 0 ? vecOfCause.size() : std::min(nShown, vecOfCause.size());
+    for (size_t k = 0; k < nRows; ++k) {
+      const Finding& finding = *vecOfCause[k];
+      vecRows.push_back(
+          {ListFactOf(finding.eList).pName,
+           finding.iLine > 0 ? std::to_string(finding.iLine) : "-",
+           ReportCell(finding.bHasKey, finding.strKey),
+           ReportCell(!finding.strField.empty(), finding.strField),
+           ReportCell(finding.bHasValues, finding.strFileValue),
+           ReportCell(finding.bHasValues, finding.strSentValue),
+           ReportCell(!finding.strDetail.empty(), finding.strDetail)});
+    }
+    PrintReportTable(vecRows, "    ", out);
+    if (nRows < vecOfCause.size())
+      out << "    ... and " << vecOfCause.size() - nRows
+          << " more (--all shows every one)\n";
+  }
+
+  if (!report.vecNotes.empty()) {
+    out << "\nnotes\n";
+    for (const std::string& strNote : report.vecNotes)
+      out << "  " << EscapeControls(strNote) << '\n';
+  }
+  out << "\nverdict: " << (report.bPass ? "pass" : "FAIL") << " ("
+      << SeverityCounts(report) << "; fails on " << report.strFailOn;
+  for (const MinimumMissed& missed : report.vecMinimumsMissed)
+    out << "; " << ListFactOf(missed.eList).pName << ": " << missed.nSent
+        << " sent, fewer than --min " << missed.nMin;
+  out << ")\n";
+}

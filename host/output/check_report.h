@@ -1,0 +1,63 @@
+// What check found, and its two forms: JSON lines for scripts, text for a
+// person at a terminal.
+#ifndef TAVRINK_HOST_OUTPUT_CHECK_REPORT_H_
+#define TAVRINK_HOST_OUTPUT_CHECK_REPORT_H_
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/check/check_findings.h"
+#include "host/day_files/file_facts.h"
+
+struct ListReport {
+  bool bConfigured = false;
+  std::string strConfigured;  // the path as the configuration writes it
+  std::string strResolved;    // the path the module got
+  bool bTemplated = false;    // its date templates changed the path
+  FileFacts stFile;           // without its bytes
+  std::string strEncoding;
+  bool bLoaded = false;
+  std::string strError;  // why not loaded
+  int iErrorLine = 0;
+  int iErrorColumn = 0;
+  bool bCounted = false;  // nInFile known
+  uint64_t nInFile = 0;
+  uint64_t nSent = 0;
+};
+
+struct MinimumMissed {
+  ListKind eList;
+  long long nMin;
+  uint64_t nSent;
+};
+
+struct CheckReport {
+  std::string strConfig;  // absolute path of the configuration
+  std::string strDate;    // YYYYMMDD, the day the paths were resolved for
+  std::string strFailOn;  // "error", "warning" or "never"
+  ListReport lists[kListCount];
+  std::vector<Finding> vecFindings;  // by list, then line
+  std::vector<MinimumMissed> vecMinimumsMissed;
+  std::vector<std::string> vecNotes;
+  std::map<int, uint64_t> mapLogLines;
+  uint64_t nTimerCalls = 0;
+  bool bPass = false;
+
+  // Findings of each severity.
+  uint64_t Count(Severity eSeverity) const;
+};
+
+// One object a line: a "file" object per list, a "finding" per finding,
+// the "summary" last.
+void WriteCheckJson(const CheckReport& report, std::ostream& out);
+
+// The configuration and date, the files, the findings grouped by cause
+// (the first nShown of each, all when nShown is 0), the notes, the verdict;
+// columns aligned by display width, so that Chinese text lines up.
+void WriteCheckText(const CheckReport& report, size_t nShown,
+                    std::ostream& out);
+
+#endif  // TAVRINK_HOST_OUTPUT_CHECK_REPORT_H_

@@ -1,0 +1,289 @@
+#include "host/output/diff_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "host/day_files/text_encoding.h"
+#include "host/output/report_table.h"
+#include "host/records/record_view.h"
+
+namespace {
+
+typedef nlohmann::ordered_json Json;
+
+std::string Dump(const Json& line) {
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string PercentText(double dPercent) {
+  char szText[32];
+  snprintf(szText, sizeof(szText), "%.2f%%", dPercent);
+  return szText;
+}
+
+// "12.5" for 12.5, "10" for 10: --max-change as the operator wrote it.
+std::string NumberText(double d) {
+  char szText[32];
+  snprintf(szText, sizeof(szText), "%g", d);
+  return szText;
+}
+
+Json RecordJson(ListKind eList, const std::vector<std::string>& vecRecord) {
+  const ListFact& fact = ListFactOf(eList);
+  Json record = Json::object();
+  for (int i = 0; i < fact.nFields && i < static_cast<int>(vecRecord.size());
+       ++i)
+    record[fact.pFields[i].pName] = vecRecord[i];
+  return record;
+}
+
+Json ChangeJson(const Change& change) {
+  Json line;
+  const ListFact& fact = ListFactOf(change.eList);
+  line["type"] = change.eKind == CHANGE_DUPLICATE ? "duplicate" : "change";
+  line["list"] = fact.pName;
+  line["key"] = change.strKey;
+  switch (change.eKind) {
+    case CHANGE_DUPLICATE:
+      line["before"] = change.nBeforeCount;
+      line["after"] = change.nAfterCount;
+      return line;
+    case CHANGE_CHANGED:
+      line["change"] = "changed";
+      line["field"] = fact.pFields[change.iField].pName;
+      line["before"] = change.strBefore;
+      line["after"] = change.strAfter;
+      break;
+    case CHANGE_ADDED:
+    case CHANGE_REMOVED:
+      line["change"] = ChangeKindName(change.eKind);
+      line["record"] = RecordJson(change.eList, change.vecRecord);
+      break;
+  }
+  if (change.nOccurrence > 0) line["occurrence"] = change.nOccurrence;
+  return line;
+}
+
+Json DayJson(const DayPass& day) {
+  Json item;
+  item["config"] = ShowSystemText(day.strConfig);
+  item["date"] = day.strDate;
+  Json paths = Json::object();
+  for (int i = 0; i < kListCount; ++i)
+    if (day.lists[i].bConfigured)
+      paths[ListFactOf(static_cast<ListKind>(i)).pName] =
+          ShowSystemText(day.lists[i].strResolved);
+  item["paths"] = paths;
+  return item;
+}
+
+std::string Plural(uint64_t n, const char* pWord) {
+  return std::to_string(n) + " " + pWord + (n == 1 ? "" : "s");
+}
+
+std::string Occurrence(const Change& change) {
+  return change.nOccurrence > 0 ? std::to_string(change.nOccurrence) : "-";
+}
+
+// The changes of one kind and list, as a table under a heading.
+void WriteGroup(const DiffReport& report, ChangeKind eKind, ListKind eList,
+                size_t nShown, std::ostream& out) {
+  std::vector<const Change*> vecGroup;
+  bool bOccurrences = false;
+  for (const Change& change : report.vecChanges) {
+    if (change.eKind != eKind || change.eList != eList) continue;
+    vecGroup.push_back(&change);
+    bOccurrences = bOccurrences || change.nOccurrence > 0;
+  }
+  if (vecGroup.empty()) return;
+  const ListFact& fact = ListFactOf(eList);
+  const ListDiff& diff = report.lists[eList];
+  out << '\n';
+  switch (eKind) {
+    case CHANGE_ADDED:
+      out << "added: " << fact.pName << " (" << diff.nAdded << ")\n";
+      break;
+    case CHANGE_REMOVED:
+      out << "removed: " << fact.pName << " (" << diff.nRemoved << ")\n";
+      break;
+    case CHANGE_CHANGED:
+      out << "changed: " << fact.pName << " ("
+          << Plural(diff.nChanged, "record") << ", "
+          << Plural(vecGroup.size(), "field") << ")\n";
+      break;
+    case CHANGE_DUPLICATE:
+      out << "duplicate keys: " << fact.pName << " (" << diff.nDuplicates
+          << ", met in order of sending)\n";
+      break;
+  }
+  std::vector<ReportRow> vecRows(1);
+  ReportRow& header = vecRows[0];
+  if (eKind == CHANGE_DUPLICATE) {
+    header = {"key", "sent before", "sent after"};
+  } else if (eKind == CHANGE_CHANGED) {
+    header = {"key", "field", "before", "after"};
+  } else {
+    for (int i = 0; i < fact.nFields; ++i)
+      header.push_back(fact.pFields[i].pName);
+  }
+  if (bOccurrences) header.push_back("occurrence");
+  const size_t nRows =
+      nShown == 0 ? vecGroup.size() : std::min(nShown, vecGroup.size());
+  for (size_t k = 0; k < nRows; ++k) {
+    const Change& change = *vecGroup[k];
+    ReportRow row;
+    if (eKind == CHANGE_DUPLICATE) {
+      row = {ReportCell(true, change.strKey),
+             std::to_string(change.nBeforeCount),
+             std::to_string(change.nAfterCount)};
+    } else if (eKind == CHANGE_CHANGED) {
+      row = {ReportCell(true, change.strKey), fact.pFields[change.iField].pName,
+             ReportCell(true, change.strBefore),
+             ReportCell(true, change.strAfter)};
+    } else {
+      for (const std::string& strValue : change.vecRecord)
+        row.push_back(ReportCell(true, strValue));
+    }
+    if (bOccurrences) row.push_back(Occurrence(change));
+    vecRows.push_back(std::move(row));
+  }
+  PrintReportTable(vecRows, "  ", out);
+  if (nRows < vecGroup.size())
+    out << "  ... and " << vecGroup.size() - nRows
+        << " more (--all shows every one)\n";
+}
+
+}  // namespace
+
+bool ChangePercent(const ListDiff& diff, double* pPercent) {
+  if (diff.nBefore == 0) {
+    *pPercent = 0;
+    return diff.Changes() == 0;
+  }
+  const double d = 100.0 * static_cast<double>(diff.Changes()) /
+                   static_cast<double>(diff.nBefore);
+  *pPercent = std::round(d * 100.0) / 100.0;
+  return true;
+}
+
+void JudgeMaxChange(double dMaxChange, DiffReport* pReport) {
+  pReport->bMaxChange = true;
+  pReport->dMaxChange = dMaxChange;
+  for (int i = 0; i < kListCount; ++i) {
+    const ListDiff& diff = pReport->lists[i];
+    const std::string strList = ListFactOf(static_cast<ListKind>(i)).pName;
+    const std::string strLimit =
+        "more than --max-change " + NumberText(dMaxChange);
+    const double dBefore = static_cast<double>(diff.nBefore);
+    // Compared unrounded: a share just above the limit fails even when it
+    // rounds to it.
+    if (static_cast<double>(diff.Changes()) * 100.0 > dMaxChange * dBefore) {
+      double dPercent = 0;
+      const std::string strShare =
+          ChangePercent(diff, &dPercent)
+              ? PercentText(dPercent) + " of " + std::to_string(diff.nBefore)
+              : "none sent before";
+      pReport->vecFailures.push_back(strList + ": " +
+                                     std::to_string(diff.Changes()) +
+                                     " records added, removed or changed (" +
+                                     strShare + "), " + strLimit + "%");
+    }
+    if (diff.nAfter<diff.nBefore&& static_cast<double>(diff.nBefore -
+                                                       diff.nAfter) *
+                    100.0>
+            dMaxChange *
+        dBefore) {
+      const double dShrink =
+          100.0 * static_cast<double>(diff.nBefore - diff.nAfter) / dBefore;
+      pReport->vecFailures.push_back(
+          strList + ": shrank from " + std::to_string(diff.nBefore) + " to " +
+          std::to_string(diff.nAfter) + " records (" + PercentText(dShrink) +
+          "), " + strLimit + "%");
+    }
+  }
+  pReport->bPass = pReport->vecFailures.empty();
+}
+
+void WriteDiffJson(const DiffReport& report, std::ostream& out) {
+  for (const Change& change : report.vecChanges)
+    out << Dump(ChangeJson(change)) << '\n';
+  Json summary;
+  summary["type"] = "summary";
+  summary["before"] = DayJson(report.stBefore);
+  summary["after"] = DayJson(report.stAfter);
+  summary["verdict"] = report.bPass ? "pass" : "fail";
+  summary["max_change"] =
+      report.bMaxChange ? Json(report.dMaxChange) : Json(nullptr);
+  Json lists = Json::object();
+  for (int i = 0; i < kListCount; ++i) {
+    const ListDiff& diff = report.lists[i];
+    Json item;
+    item["before"] = diff.nBefore;
+    item["after"] = diff.nAfter;
+    item["added"] = diff.nAdded;
+    item["removed"] = diff.nRemoved;
+    item["changed"] = diff.nChanged;
+    double dPercent = 0;
+    item["change_pct"] =
+        ChangePercent(diff, &dPercent) ? Json(dPercent) : Json(nullptr);
+    item["duplicates"] = diff.nDuplicates;
+    lists[ListFactOf(static_cast<ListKind>(i)).pName] = item;
+  }
+  summary["lists"] = lists;
+  summary["failures"] = report.vecFailures;
+  summary["notes"] = report.vecNotes;
+  out << Dump(summary) << '\n';
+}
+
+void WriteDiffText(const DiffReport& report, size_t nShown, std::ostream& out) {
+  out << "tavrink-host diff\n";
+  PrintReportTable({{"before", ShowSystemText(report.stBefore.strConfig),
+                     report.stBefore.strDate},
+                    {"after", ShowSystemText(report.stAfter.strConfig),
+                     report.stAfter.strDate}},
+                   "  ", out);
+
+  out << "\nlists\n";
+  std::vector<ReportRow> vecLists = {{"list", "before", "after", "added",
+                                      "removed", "changed", "change",
+                                      "duplicates"}};
+  for (int i = 0; i < kListCount; ++i) {
+    const ListDiff& diff = report.lists[i];
+    double dPercent = 0;
+    vecLists.push_back(
+        {ListFactOf(static_cast<ListKind>(i)).pName,
+         std::to_string(diff.nBefore), std::to_string(diff.nAfter),
+         std::to_string(diff.nAdded), std::to_string(diff.nRemoved),
+         std::to_string(diff.nChanged),
+         ChangePercent(diff, &dPercent) ? PercentText(dPercent) : "-",
+         std::to_string(diff.nDuplicates)});
+  }
+  PrintReportTable(vecLists, "  ", out);
+
+  for (int k = 0; k < kChangeKindCount; ++k)
+    for (int i = 0; i < kListCount; ++i)
+      WriteGroup(report, static_cast<ChangeKind>(k), static_cast<ListKind>(i),
+                 nShown, out);
+
+  if (!report.vecNotes.empty()) {
+    out << "\nnotes\n";
+    for (const std::string& strNote : report.vecNotes)
+      out << "  " << EscapeControls(strNote) << '\n';
+  }
+  out << "\nverdict: " << (report.bPass ? "pass" : "FAIL");
+  if (!report.bMaxChange) {
+    out << " (no --max-change given)";
+  } else if (report.bPass) {
+    out << " (no list changed by more than --max-change "
+        << NumberText(report.dMaxChange) << "%)";
+  } else {
+    std::string strReasons;
+    for (const std::string& strFailure : report.vecFailures)
+      strReasons +=
+          (strReasons.empty() ? "" : "; ") + EscapeControls(strFailure);
+    out << " (" << strReasons << ")";
+  }
+  out << '\n';
+}

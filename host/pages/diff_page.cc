@@ -1,0 +1,163 @@
+#include "host/pages/diff_page.h"
+
+#include <string>
+#include <vector>
+
+#include "host/day_files/text_encoding.h"
+#include "host/pages/html_page.h"
+
+namespace {
+
+void WriteDays(const DiffReport& report, std::ostream& out) {
+  out << "<table class=\"facts\">";
+  for (const DayPass* pDay : {&report.stBefore, &report.stAfter})
+    out << "<tr><th>" << (pDay == &report.stBefore ? "before" : "after")
+        << "</th><td>" << HtmlText(pDay->strDate) << "</td><td>&nbsp;"
+        << HtmlText(ShowSystemText(pDay->strConfig)) << "</td></tr>";
+  out << "</table>\n";
+  if (!report.vecFailures.empty()) {
+    out << "<ul id=\"failures\">\n";
+    for (const std::string& strFailure : report.vecFailures)
+      out << "<li>" << HtmlText(strFailure) << "</li>\n";
+    out << "</ul>\n";
+  }
+
+  out << "<h2>Files</h2>\n<table id=\"files\"><thead><tr><th>day</th>"
+         "<th>list</th><th>size (bytes)</th><th>modified</th><th>path</th>"
+         "</tr></thead><tbody>\n";
+  for (const DayPass* pDay : {&report.stBefore, &report.stAfter}) {
+    for (int i = 0; i < kListCount; ++i) {
+      const DayList& list = pDay->lists[i];
+      const FileFacts& file = list.stFile;
+      out << "<tr><td>" << HtmlText(pDay->strDate) << "</td><td>"
+          << ListFactOf(static_cast<ListKind>(i)).pName
+          << "</td><td class=\"n\">"
+          << (file.bExists ? std::to_string(file.nSize) : "-") << "</td><td>"
+          << HtmlCell(!file.strModified.empty(), file.strModified)
+          << "</td><td class=\"p\">";
+      if (!list.bConfigured) {
+        out << "<span class=\"muted\">(not configured)</span>";
+      } else {
+        out << HtmlText(ShowSystemText(list.strResolved));
+        if (!file.strError.empty()) out << " — " << HtmlText(file.strError);
+      }
+      out << "</td></tr>\n";
+    }
+  }
+  out << "</tbody></table>\n";
+}
+
+std::string Times(uint64_t n) {
+  return "sent " + std::to_string(n) + (n == 1 ? " time" : " times");
+}
+
+void WriteRecord(const Change& change, std::ostream& out) {
+  const ListFact& fact = ListFactOf(change.eList);
+  for (size_t i = 0;
+       i < change.vecRecord.size() && i < static_cast<size_t>(fact.nFields);
+       ++i)
+    out << "<span class=\"f\"><b>" << fact.pFields[i].pName << "</b> "
+        << HtmlCell(true, change.vecRecord[i]) << "</span>";
+}
+
+void WriteChanges(const DiffReport& report, std::ostream& out) {
+  out << "<h2>Changes</h2>\n";
+  std::vector<TableFilter> vecFilters = {{"list", "list", {}},
+                                         {"kind", "change", {}}};
+  bool bList[kListCount] = {false, false, false};
+  bool bKind[kChangeKindCount] = {false, false, false, false};
+  for (const Change& change : report.vecChanges) {
+    bList[change.eList] = true;
+    bKind[change.eKind] = true;
+  }
+  for (int i = 0; i < kListCount; ++i)
+    if (bList[i])
+      vecFilters[0].vecValues.push_back(
+          ListFactOf(static_cast<ListKind>(i)).pName);
+  for (int k = 0; k < kChangeKindCount; ++k)
+    if (bKind[k])
+      vecFilters[1].vecValues.push_back(
+          ChangeKindName(static_cast<ChangeKind>(k)));
+  WriteFilters("changes", vecFilters, out);
+  out << "<table id=\"changes\"><thead><tr><th>list</th><th>change</th>"
+         "<th>key</th><th>occurrence</th><th>field</th><th>before</th>"
+         "<th>after</th></tr></thead><tbody>\n";
+  for (const Change& change : report.vecChanges) {
+    const ListFact& fact = ListFactOf(change.eList);
+    const char* pKind = ChangeKindName(change.eKind);
+    out << "<tr data-list=\"" << fact.pName << "\" data-kind=\"" << pKind
+        << "\"><td>" << fact.pName << "</td><td>" << pKind
+        << "</td><td class=\"k\">" << HtmlCell(true, change.strKey)
+        << "</td><td class=\"n\">"
+        << (change.nOccurrence > 0 ? std::to_string(change.nOccurrence) : "-")
+        << "</td><td>";
+    if (change.eKind == CHANGE_CHANGED)
+      out << fact.pFields[change.iField].pName;
+    else
+      out << "<span class=\"muted\">-</span>";
+    out << "</td><td class=\"v\">";
+    switch (change.eKind) {
+      case CHANGE_CHANGED:
+        out << HtmlCell(true, change.strBefore) << "</td><td class=\"v\">"
+            << HtmlCell(true, change.strAfter);
+        break;
+      case CHANGE_REMOVED:
+        WriteRecord(change, out);
+        out << "</td><td class=\"v\"><span class=\"muted\">-</span>";
+        break;
+      case CHANGE_ADDED:
+        out << "<span class=\"muted\">-</span></td><td class=\"v\">";
+        WriteRecord(change, out);
+        break;
+      case CHANGE_DUPLICATE:
+        out << Times(change.nBeforeCount) << "</td><td class=\"v\">"
+            << Times(change.nAfterCount);
+        break;
+    }
+    out << "</td></tr>\n";
+  }
+  out << "</tbody></table>\n";
+}
+
+std::string PercentText(const ListDiff& diff) {
+  double dPercent = 0;
+  if (!ChangePercent(diff, &dPercent)) return "all new";
+  char szText[32];
+  snprintf(szText, sizeof(szText), "%.2f%% changed", dPercent);
+  return szText;
+}
+
+}  // namespace
+
+void WriteDiffHtml(const DiffReport& report, std::ostream& out) {
+  std::string strVerdict = report.bPass ? "pass" : "FAIL";
+  if (report.bMaxChange) {
+    char szLimit[32];
+    snprintf(szLimit, sizeof(szLimit), "%g", report.dMaxChange);
+    strVerdict += std::string(" (--max-change ") + szLimit + "%)";
+  } else {
+    strVerdict += " (no --max-change given)";
+  }
+  WritePageStart("tavrink-host diff " + report.stBefore.strDate + " → " +
+                     report.stAfter.strDate,
+                 report.bPass, strVerdict, out);
+  WriteDays(report, out);
+
+  out << "<h2>Records</h2>\n<div class=\"charts\">\n";
+  for (int i = 0; i < kListCount; ++i) {
+    const ListDiff& diff = report.lists[i];
+    WriteBarChart(std::string(ListFactOf(static_cast<ListKind>(i)).pName) +
+                      " (" + PercentText(diff) + ")",
+                  {{"yesterday", diff.nBefore, "count"},
+                   {"today", diff.nAfter, "sent"},
+                   {"added", diff.nAdded, "added"},
+                   {"removed", diff.nRemoved, "removed"},
+                   {"changed", diff.nChanged, "changed"}},
+                  out);
+  }
+  out << "</div>\n";
+
+  WriteChanges(report, out);
+  WriteNotes(report.vecNotes, out);
+  WritePageEnd(out);
+}

@@ -1,0 +1,77 @@
+#include "host/pass/module_pass.h"
+
+#include "host/cli/exit_codes.h"
+#include "host/pass/host_module.h"
+#include "host/records/record_view.h"
+#include "stand_ins/korvex/decoder.h"
+
+namespace {
+
+const size_t kFailuresKept = 20;
+
+// The callbacks are plain functions: they reach the pass under way here.
+PassResult* g_pPass = nullptr;
+
+int TAVRINK_CALL OnSend(const char* buffer, int length, int, int, int) {
+  if (g_pPass == nullptr) return 0;
+  korvex::DecodedMessage message;
+  std::string strError;
+  const size_t nLength = length > 0 ? static_cast<size_t>(length) : 0;
+  const ListFact* pList = nullptr;
+  if (buffer != nullptr &&
+      korvex::DecodeMessage(buffer, nLength, &message, &strError) &&
+      message.bHasPack)
+    pList = ListFactOfFunction(message.iFunctionNo);
+  const std::vector<korvex::PackField>* pFields =
+      pList != nullptr ? &message.stPack.vecFields : nullptr;
+  bool bExpected = pFields != nullptr &&
+                   pFields->size() == static_cast<size_t>(pList->nFields);
+  for (int i = 0; bExpected && i < pList->nFields; ++i)
+    bExpected = (*pFields)[i].strName == pList->pFields[i].pName;
+  if (!bExpected) {
+    ++g_pPass->nUnexpected;
+    return 0;
+  }
+  SentRecord record;
+  record.reserve(pFields->size());
+  for (korvex::PackField& field : message.stPack.vecFields)
+    record.push_back(std::move(field.strValue));
+  g_pPass->vecSent[pList->eKind].push_back(std::move(record));
+  return 0;
+}
+
+int TAVRINK_CALL OnLog(const char* text, int level, int) {
+  if (g_pPass == nullptr) return 0;
+  ++g_pPass->mapLogLines[level];
+  if (level < 8) return 0;
+  const std::string strLine = ShowGbk(text != nullptr ? text : "").strUtf8;
+  if (strLine.find(kHeldBackLine) != std::string::npos)
+    g_pPass->bHeldBack = true;
+  if (g_pPass->vecFailures.size() < kFailuresKept)
+    g_pPass->vecFailures.push_back(strLine);
+  return 0;
+}
+
+}  // namespace
+
+int RunModulePass(const std::string& strModule, IHostConfig* pConfig,
+                  uint64_t nMaxTicks, PassResult* pResult,
+                  std::string* pError) {
+  CHostModule module;
+  const int iLoad = module.Load(strModule, pError);
+  if (iLoad != EXIT_DONE) return iLoad;
+  g_pPass = pResult;
+  module.CallbackRegister(1, reinterpret_cast<void*>(&OnSend));
+  module.CallbackRegister(2, reinterpret_cast<void*>(&OnLog));
+  pResult->iInitResult = module.InitHQScan(0, 0, 0, pConfig);
+  while (pResult->nTicks < nMaxTicks) {
+    ++pResult->nTicks;
+    if (module.TimeCall(0) == 1) {
+      pResult->bComplete = true;
+      break;
+    }
+  }
+  module.ReleaseHQScan();
+  g_pPass = nullptr;
+  return EXIT_DONE;
+}

@@ -1,0 +1,39 @@
+// One pass of the module through its exports, as run makes it: callbacks
+// registered, InitHQScan with the configuration, TimeCall until it ends a
+// pass, ReleaseHQScan. Keeps what the module sent, decoded, by list, and
+// counts what it logged: what the back end gets of a day's files.
+#ifndef TAVRINK_HOST_PASS_MODULE_PASS_H_
+#define TAVRINK_HOST_PASS_MODULE_PASS_H_
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/records/list_facts.h"
+#include "host_link/host_api.h"
+
+// A record as sent: its values in pack order, the bytes as packed (GBK).
+typedef std::vector<std::string> SentRecord;
+
+struct PassResult {
+  std::vector<SentRecord> vecSent[kListCount];
+  uint64_t nTicks = 0;
+  bool bComplete = false;  // a TimeCall ended the pass
+  // Messages that could not be decoded, or whose function or fields are
+  // none of the lists'.
+  uint64_t nUnexpected = 0;
+  std::map<int, uint64_t> mapLogLines;  // by level
+  bool bHeldBack = false;  // the member list was held back by its date
+  std::vector<std::string> vecFailures;  // level-8 lines, UTF-8, the first few
+  int iInitResult = 0;
+};
+
+// Loads the module at strModule and makes one pass with pConfig, giving up
+// after nMaxTicks timer calls. Returns EXIT_DONE, or the exit code of a
+// module that cannot be loaded or lacks exports, with the reason in
+// *pError.
+int RunModulePass(const std::string& strModule, IHostConfig* pConfig,
+                  uint64_t nMaxTicks, PassResult* pResult, std::string* pError);
+
+#endif  // TAVRINK_HOST_PASS_MODULE_PASS_H_

@@ -1,0 +1,40 @@
+#include "host/records/list_facts.h"
+
+namespace {
+
+// Field i of a record kind, by its wire name.
+#define TVK_FIELD(record, i) record.fields[i].pName
+
+const FieldFact kMemberFields[] = {{TVK_FIELD(kMemberRecord, 0), 0, 6},
+                                   {TVK_FIELD(kMemberRecord, 1), 0, 100},
+                                   {TVK_FIELD(kMemberRecord, 2), 0, 40}};
+const FieldFact kInvestorFields[] = {{TVK_FIELD(kInvestorRecord, 0), 1, 10},
+                                     {TVK_FIELD(kInvestorRecord, 1), 4, 2},
+                                     {TVK_FIELD(kInvestorRecord, 2), 3, 255},
+                                     {TVK_FIELD(kInvestorRecord, 3), 2, 6}};
+const FieldFact kTraderFields[] = {{TVK_FIELD(kTraderRecord, 0), 3, 6},
+                                   {TVK_FIELD(kTraderRecord, 1), 1, 8},
+                                   {TVK_FIELD(kTraderRecord, 2), 2, 120}};
+
+#undef TVK_FIELD
+
+const ListFact kLists[kListCount] = {
+    {LIST_MEMBER, "member", kMemberFileKey, MEMBER_FUNCTION_NO, 0,
+     kMemberFields, 3, 0, 0},
+    {LIST_INVESTOR, "investor", kInvestorFileKey, INVESTOR_FUNCTION_NO, 4,
+     kInvestorFields, 4, 0, 3},
+    {LIST_TRADER, "trader", kTraderFileKey, TRADER_FUNCTION_NO, 3,
+     kTraderFields, 3, 1, 0},
+};
+
+}  // namespace
+
+const char kHeldBackLine[] = "[CDealXyhg::DealTimeCall]校验";
+
+const ListFact& ListFactOf(ListKind eKind) { return kLists[eKind]; }
+
+const ListFact* ListFactOfFunction(int iFunctionNo) {
+  for (const ListFact& list : kLists)
+    if (list.iFunctionNo == iFunctionNo) return &list;
+  return nullptr;
+}
