@@ -33,9 +33,14 @@ int SendPacked(IF2PackerV2* pPacker, ESBMessage* pMessage, int iFunctionNo,
     TVK_LOG(LOG_FAIL, texts.pNoMessage);
     return RECORD_NO_MESSAGE;
   }
-  if (SendToHost(pBuffer, nLength) == SEND_NO_CALLBACK) {
+  const int iSent = SendToHost(pBuffer, nLength);
+  if (iSent == SEND_NO_CALLBACK) {
     if (texts.pNoCallback != nullptr) TVK_LOG(LOG_FAIL, texts.pNoCallback);
     return RECORD_NO_CALLBACK;
+  }
+  if (iSent == SEND_CALLBACK_THREW) {
+    if (texts.pThrew != nullptr) TVK_LOG(LOG_FAIL, texts.pThrew);
+    return RECORD_CALLBACK_THREW;
   }
   return RECORD_SENT;
 }

@@ -19,6 +19,7 @@ struct SendTexts {
   const char* pNoPack;      // the packer holds no pack
   const char* pNoMessage;   // the bus message gave no field or no buffer
   const char* pNoCallback;  // no send callback; null: not logged
+  const char* pThrew;       // the send callback threw; null: not logged
 };
 
 // Results of SendPacked.
@@ -26,14 +27,16 @@ enum {
   RECORD_SENT = 0,
   RECORD_NO_PACK = -1,
   RECORD_NO_MESSAGE = -2,
-  RECORD_NO_CALLBACK = SEND_NO_CALLBACK
+  RECORD_NO_CALLBACK = SEND_NO_CALLBACK,
+  RECORD_CALLBACK_THREW = SEND_CALLBACK_THREW
 };
 
 // Sends the packer's last pack: BeginMessage(MESSAGE_KIND, iFunctionNo),
 // the pack's bytes put into the field RECORD_TAG, the message serialised
 // and handed to the host. A field that refuses the bytes (a negative
-// result) counts as no field: the record would go out empty. Stops at the
-// first failure with its line and result. pPacker and pMessage are not
+// result) counts as no field: the record would go out empty; a send
+// callback that throws counts as a failed send. Stops at the first failure
+// with its line and result. pPacker and pMessage are not
 // null.
 int SendPacked(IF2PackerV2* pPacker, ESBMessage* pMessage, int iFunctionNo,
                const SendTexts& texts);

@@ -52,9 +52,10 @@ class CDealXyhg {
   // Drops the loaded members and loads the member file's: 0 (also when the
   // root holds no "Member"), or -1 (no path, file not read or not
   // well-formed, no root, no memory). A later load starts a new pass. A
-  // file that failed on its content is not read again while its size and
-  // modification time stay, for up to kFailedVersionRetryMillis: the load
-  // fails again at once with the same line.
+  // file that failed on its content or for want of memory is not read
+  // again while its size and modification time stay, for up to
+  // kFailedVersionRetryMillis: the load fails again at once with the same
+  // line.
   int PrepareXyhgLend();
   // One timer step: sends the next record of the pass; 0 while records
   // remain, 1 when the pass is through, the list is empty, there is no

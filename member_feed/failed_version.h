@@ -1,6 +1,7 @@
-// The version of the member file whose last load failed to parse, so that
-// the host's timer thread does not parse the same bytes again at every call:
-// a large file costs a fraction of a second per parse.
+// The version of the member file whose last load failed (it did not parse,
+// or the parse ran out of memory), so that the host's timer thread does not
+// parse the same bytes again at every call: a large file costs a fraction
+// of a second per parse.
 #ifndef TAVRINK_MEMBER_FEED_FAILED_VERSION_H_
 #define TAVRINK_MEMBER_FEED_FAILED_VERSION_H_
 
@@ -26,11 +27,10 @@ class CFailedVersion {
   const char* Recall(const char* pPath);
 
   // After a load that failed on the file's content (not well-formed, no
-  // root element, unreadable): remembers pText for the version stamped by
-  // the last Recall, when the file at pPath still has that stamp. A file
-  // that was missing, or changed while it was read, is not remembered, nor
-  // a load that ran out of memory (the caller does not call this then):
-  // those are loaded again at the next call.
+  // root element, unreadable) or for want of memory: remembers pText for
+  // the version stamped by the last Recall, when the file at pPath still
+  // has that stamp. A file that was missing, or changed while it was read,
+  // is not remembered: those are loaded again at the next call.
   void Remember(const char* pPath, const char* pText);
 
  private:

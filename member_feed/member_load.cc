@@ -114,10 +114,12 @@ int CDealXyhg::PrepareXyhgLend() {
   std::unique_ptr<CMemberXmlDocument> pDoc(new (std::nothrow)
                                                CMemberXmlDocument());
   if (!pDoc || !pDoc->LoadFile(m_szFilePath)) {
-    const bool bNoMemory = !pDoc || pDoc->OutOfMemory();
     pDoc.reset();
-    // Memory may be there at the next call; the file's content stays bad.
-    if (!bNoMemory) m_FailedVersion.Remember(m_szFilePath, kLoadFailed);
+    // A file too large for the memory there is now is remembered like a
+    // broken one: a parse that runs out costs as much as a whole load, and
+    // must not come at every timer call. Unlike a broken file's, its next
+    // attempt may succeed, when memory was freed meanwhile.
+    m_FailedVersion.Remember(m_szFilePath, kLoadFailed);
     TVK_LOG(LOG_NOTICE, kLoadFailed);
     return -1;
   }
@@ -131,8 +133,11 @@ int CDealXyhg::PrepareXyhgLend() {
   const int iRet = ReadMembers(pRoot);
   pDoc.reset();
   if (iRet != 0) {
-    TVK_LOG(LOG_NOTICE,
-            "[CDealXyhg::PrepareXyhgLend] 创建交易商结构体指针失败!");
+    // No memory for the records: the same back-off as for the parse.
+    static const char kNoRecord[] =
+        "[CDealXyhg::PrepareXyhgLend] 创建交易商结构体指针失败!";
+    m_FailedVersion.Remember(m_szFilePath, kNoRecord);
+    TVK_LOG(LOG_NOTICE, kNoRecord);
     return -1;
   }
   return 0;

@@ -58,11 +58,11 @@ int CDealXyhg::SendJysInfo() {
             "[CDealXyhg::SendJysInfo]指针m_IF2PackerV2或m_pESBMessge为空!");
     return -1;
   }
-  // No send callback: the record is taken and reported as failed, by the
-  // caller's line alone.
+  // No send callback, or one that threw: the record is taken and reported
+  // as failed, by the caller's line alone (codes -3 and -4).
   static const SendTexts kTexts = {"[CDealXyhg::SendJysInfo] GetPackBuf失败!",
                                    "[CDealXyhg::SendJysInfo] GetESBBuffer失败!",
-                                   nullptr};
+                                   nullptr, nullptr};
   return SendPacked(m_IF2PackerV2, m_pESBMessge, kMemberRecord.iFunctionNo,
                     kTexts);
 }

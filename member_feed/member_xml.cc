@@ -1,17 +1,19 @@
 #include "member_feed/member_xml.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace {
 
-// The error of a load that found no memory: told apart by its address.
 const char kNoMemory[] = "not enough memory";
+
+uint64_t g_nNameWork = 0;
 
 // The largest member file read: a size past 2 GiB (what a directory or a
 // device may report) is no member file that the host's address space holds.
@@ -167,7 +169,131 @@ inline const char* ReadChar(const char* p, char** ppOut) {
   return p;
 }
 
+inline uint64_t Rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+
+// SipHash-1-3 of the bytes under the key (k0, k1): a keyed hash whose
+// collisions cannot be found without the key.
+uint64_t SipHash13(uint64_t k0, uint64_t k1, const char* p, size_t n) {
+  uint64_t v0 = k0 ^ 0x736f6d6570736575ULL, v1 = k1 ^ 0x646f72616e646f6dULL;
+  uint64_t v2 = k0 ^ 0x6c7967656e657261ULL, v3 = k1 ^ 0x7465646279746573ULL;
+  auto round = [&] {
+    v0 += v1;
+    v1 = Rotl(v1, 13) ^ v0;
+    v0 = Rotl(v0, 32);
+    v2 += v3;
+    v3 = Rotl(v3, 16) ^ v2;
+    v0 += v3;
+    v3 = Rotl(v3, 21) ^ v0;
+    v2 += v1;
+    v1 = Rotl(v1, 17) ^ v2;
+    v2 = Rotl(v2, 32);
+  };
+  const unsigned char* u = U(p);
+  const size_t nWhole = n & ~static_cast<size_t>(7);
+  for (size_t i = 0; i < nWhole; i += 8) {
+    uint64_t m = 0;
+    for (int j = 7; j >= 0; --j) m = (m << 8) | u[i + j];
+    v3 ^= m;
+    round();
+    v0 ^= m;
+  }
+  uint64_t m = static_cast<uint64_t>(n) << 56;
+  for (size_t j = n - nWhole; j > 0; --j)
+    m |= static_cast<uint64_t>(u[nWhole + j - 1]) << (8 * (j - 1));
+  v3 ^= m;
+  round();
+  v0 ^= m;
+  v2 ^= 0xFF;
+  round();
+  round();
+  round();
+  return v0 ^ v1 ^ v2 ^ v3;
+}
+
+// The attribute names of one start tag past its first eight, to find a
+// name given twice. Open addressing in a power-of-two table kept at most
+// half full, with names hashed under a key drawn for each parse, so that
+// no file can be made of names that crowd into the same slots; emptied at
+// the cost of the slots the last tag used, not of the largest table the
+// parse has made. Every slot looked at, written or cleared counts in
+// g_nNameWork.
+class NameSet {
+ public:
+  explicit NameSet(const void* pSeed) {
+    // What the writer of a file cannot know: the moment of the parse and
+    // where the parse lives in memory.
+    static uint64_t nParses = 0;
+    const uint64_t nSeed[] = {
+        static_cast<uint64_t>(PlatformMonotonicMillis()),
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pSeed)),
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&nParses)),
+        ++nParses};
+    const char* pBytes = reinterpret_cast<const char*>(nSeed);
+    m_k0 = SipHash13(0x0706050403020100ULL, 0x0F0E0D0C0B0A0908ULL, pBytes,
+                     sizeof(nSeed));
+    m_k1 = SipHash13(m_k0, ~m_k0, pBytes, sizeof(nSeed));
+  }
+
+  // Empties the set (a no-op when it is empty).
+  void Clear() {
+    if (m_nUsed == 0) return;
+    m_vecSlots.assign(kFirstSlots, Slot{nullptr, 0, 0});
+    g_nNameWork += kFirstSlots;
+    m_nUsed = 0;
+  }
+
+  // Adds the name; false when it is in the set already.
+  bool Insert(std::string_view name) {
+    if ((m_nUsed + 1) * 2 > m_vecSlots.size()) Grow();
+    const uint64_t nHash = SipHash13(m_k0, m_k1, name.data(), name.size());
+    const uint32_t nShort = static_cast<uint32_t>(nHash);
+    const size_t nMask = m_vecSlots.size() - 1;
+    for (size_t i = static_cast<size_t>(nHash) & nMask;; i = (i + 1) & nMask) {
+      ++g_nNameWork;
+      Slot& slot = m_vecSlots[i];
+      if (slot.pName == nullptr) {
+        slot = Slot{name.data(), static_cast<uint32_t>(name.size()), nShort};
+        ++m_nUsed;
+        return true;
+      }
+      if (slot.nHash == nShort && slot.nName == name.size() &&
+          memcmp(slot.pName, name.data(), name.size()) == 0)
+        return false;
+    }
+  }
+
+ private:
+  struct Slot {
+    const char* pName;  // null: free
+    uint32_t nName;
+    uint32_t nHash;  // the hash's low 32 bits
+  };
+  static const size_t kFirstSlots = 16;
+
+  void Grow() {
+    std::vector<Slot> vecOld;
+    vecOld.swap(m_vecSlots);
+    const size_t nSlots =
+        vecOld.size() < kFirstSlots ? kFirstSlots : 2 * vecOld.size();
+    m_vecSlots.assign(nSlots, Slot{nullptr, 0, 0});
+    g_nNameWork += nSlots;
+    m_nUsed = 0;
+    for (const Slot& slot : vecOld) {
+      ++g_nNameWork;
+      if (slot.pName != nullptr)
+        Insert(std::string_view(slot.pName, slot.nName));
+    }
+  }
+
+  uint64_t m_k0;
+  uint64_t m_k1;
+  std::vector<Slot> m_vecSlots;
+  size_t m_nUsed = 0;
+};
+
 }  // namespace
+
+uint64_t MemberXmlNameWork() { return g_nNameWork; }
 
 // One parse of a document's text. The stack holds the document (level 0)
 // and the open elements; each frame remembers its last child element, to
@@ -175,14 +301,19 @@ inline const char* ReadChar(const char* p, char** ppOut) {
 // a text is its element's text.
 class CMemberXmlDocument::CParser {
  public:
-  CParser(CMemberXmlDocument* pDoc, const char* pText, char* pTexts)
+  // pTexts holds nTexts bytes: as many as the text has, its terminator
+  // included.
+  CParser(CMemberXmlDocument* pDoc, const char* pText, char* pTexts,
+          size_t nTexts)
       : m_pDoc(pDoc),
         m_pBegin(pText),
         m_pCursor(pText),
         m_iLine(1),
         m_iColumn(1),
         m_pTexts(pTexts),
-        m_nDepth(0) {
+        m_pTextsEnd(pTexts + nTexts),
+        m_nDepth(0),
+        m_names(this) {
     // A byte-order mark takes no column.
     if (StartsWith(pText, "\xEF\xBB\xBF", false)) m_pCursor += 3;
     m_stack[0] = Frame{-1, -1, false};
@@ -197,15 +328,27 @@ class CMemberXmlDocument::CParser {
     bool bHasChild;      // any node linked under it yet
   };
 
-  bool Fail(const char* pError, const char* p) {
+  bool Fail(const char* pError, const char* p,
+            MemberXmlError eError = MEMBER_XML_MALFORMED) {
     int iLine, iColumn;
     Locate(p, &iLine, &iColumn);
-    return m_pDoc->Fail(pError, iLine, iColumn);
+    return m_pDoc->Fail(eError, pError, iLine, iColumn);
   }
   // The same, for the steps that answer with a position.
-  const char* Stop(const char* pError, const char* p) {
-    Fail(pError, p);
+  const char* Stop(const char* pError, const char* p,
+                   MemberXmlError eError = MEMBER_XML_MALFORMED) {
+    Fail(pError, p, eError);
     return nullptr;
+  }
+  // Checks, in builds with assertions, the bound that the texts rely on:
+  // what is written for the text read up to p ends no later than p does in
+  // the file's text, so it never passes the text being read nor the
+  // buffer's end.
+  void CheckTextBound(const char* pOut, const char* p) const {
+    assert(pOut - m_pTexts <= p - m_pBegin);
+    assert(pOut < m_pTextsEnd);
+    (void)pOut;
+    (void)p;
   }
   // Line and column of p, counted on from the last position asked for:
   // positions come in document order, so the text is counted once.
@@ -261,15 +404,17 @@ class CMemberXmlDocument::CParser {
   int m_iLine;
   int m_iColumn;
   char* m_pTexts;
+  char* m_pTextsEnd;
   size_t m_nTexts = 0;
   int m_nDepth;
   Frame m_stack[kMaxMemberNesting + 1];
-  std::unordered_set<std::string_view> m_setNames;  // past the first eight
+  NameSet m_names;  // a start tag's attribute names past the first eight
 };
 
 bool CMemberXmlDocument::CParser::Run() {
   const char* p = m_pBegin;
-  if (*p == 0) return m_pDoc->Fail("the file holds no text", 0, 0);
+  if (*p == 0)
+    return m_pDoc->Fail(MEMBER_XML_MALFORMED, "the file holds no text", 0, 0);
   p = SkipSpace(p);
   while (true) {
     Frame& frame = m_stack[m_nDepth];
@@ -315,7 +460,8 @@ bool CMemberXmlDocument::CParser::Run() {
     p = SkipSpace(p);
   }
   if (!m_stack[0].bHasChild) {
-    return *p == 0 ? m_pDoc->Fail("the file holds no markup", 0, 0)
+    return *p == 0 ? m_pDoc->Fail(MEMBER_XML_MALFORMED,
+                                  "the file holds no markup", 0, 0)
                    : Fail("markup expected", p);
   }
   return true;
@@ -323,7 +469,7 @@ bool CMemberXmlDocument::CParser::Run() {
 
 const char* CMemberXmlDocument::CParser::StartElement(const char* p) {
   if (m_nDepth == kMaxMemberNesting)
-    return Stop("elements nest deeper than 256 levels", p);
+    return Stop(m_pDoc->m_szNesting, p, MEMBER_XML_TOO_DEEP);
   std::vector<CMemberXmlElement>& vecElements = m_pDoc->m_vecElements;
   const int32_t iElement = static_cast<int32_t>(vecElements.size());
   vecElements.emplace_back();
@@ -354,7 +500,7 @@ const char* CMemberXmlDocument::CParser::StartElement(const char* p) {
   // The first few are compared directly, more through a set.
   std::string_view names[8];
   size_t nNames = 0;
-  m_setNames.clear();
+  m_names.Clear();
   p = q;
   for (;;) {
     p = SkipSpace(p);
@@ -371,7 +517,7 @@ const char* CMemberXmlDocument::CParser::StartElement(const char* p) {
       return Stop("attribute not well-formed", pAttribute);
     bool bTwice = false;
     for (size_t i = 0; i < nNames && !bTwice; ++i) bTwice = names[i] == name;
-    if (!bTwice && nNames == 8) bTwice = !m_setNames.insert(name).second;
+    if (!bTwice && nNames == 8) bTwice = !m_names.Insert(name);
     if (bTwice) return Stop("attribute given twice", pAttribute);
     if (nNames < 8) names[nNames++] = name;
   }
@@ -440,6 +586,7 @@ const char* CMemberXmlDocument::CParser::Text(const char* p) {
       p = ReadChar(p, &pOut);
       if (p == nullptr) return Stop("reference not well-formed", pChar);
     }
+    CheckTextBound(pOut, p);
   }
   // TinyXML takes text that the input's end follows right after a '<' for
   // an error.
@@ -456,6 +603,7 @@ const char* CMemberXmlDocument::CParser::CData(const char* p) {
     Frame& frame = m_stack[m_nDepth];
     if (!frame.bHasChild) {
       char* pOut = m_pTexts + m_nTexts;
+      CheckTextBound(pOut + (pEnd - p), pEnd);
       memcpy(pOut, p, static_cast<size_t>(pEnd - p));
       TakeText(pOut + (pEnd - p), false);
     }
@@ -532,7 +680,13 @@ const char* CMemberXmlDocument::CParser::QuotedValue(const char* p,
 }
 
 CMemberXmlDocument::CMemberXmlDocument()
-    : m_pError(nullptr), m_iErrorLine(0), m_iErrorColumn(0) {}
+    : m_eError(MEMBER_XML_OK),
+      m_pError(nullptr),
+      m_iErrorLine(0),
+      m_iErrorColumn(0) {
+  snprintf(m_szNesting, sizeof(m_szNesting),
+           "elements nest deeper than %d levels", kMaxMemberNesting);
+}
 
 CMemberXmlDocument::~CMemberXmlDocument() = default;
 
@@ -540,11 +694,14 @@ void CMemberXmlDocument::Clear() {
   m_pText.reset();
   m_pTexts.reset();
   std::vector<CMemberXmlElement>().swap(m_vecElements);
+  m_eError = MEMBER_XML_OK;
   m_pError = nullptr;
   m_iErrorLine = m_iErrorColumn = 0;
 }
 
-bool CMemberXmlDocument::Fail(const char* pError, int iLine, int iColumn) {
+bool CMemberXmlDocument::Fail(MemberXmlError eError, const char* pError,
+                              int iLine, int iColumn) {
+  m_eError = eError;
   m_pError = pError;
   m_iErrorLine = iLine;
   m_iErrorColumn = iColumn;
@@ -565,31 +722,31 @@ const CMemberXmlElement* CMemberXmlElement::FirstChildElement(
   return nullptr;
 }
 
-bool CMemberXmlDocument::OutOfMemory() const { return m_pError == kNoMemory; }
-
 bool CMemberXmlDocument::LoadFile(const char* pPath) {
   Clear();
   FILE* pFile = PlatformOpenBinary(pPath);
-  if (pFile == nullptr) return Fail("the file cannot be opened", 0, 0);
+  if (pFile == nullptr)
+    return Fail(MEMBER_XML_NO_FILE, "the file cannot be opened", 0, 0);
   long nLength = -1;
   if (fseek(pFile, 0, SEEK_END) == 0) nLength = ftell(pFile);
   if (nLength <= 0 || nLength > kMaxMemberFileBytes ||
       fseek(pFile, 0, SEEK_SET) != 0) {
     fclose(pFile);
-    return Fail(nLength == 0 ? "the file is empty" : "the file cannot be read",
+    return Fail(MEMBER_XML_NO_FILE,
+                nLength == 0 ? "the file is empty" : "the file cannot be read",
                 0, 0);
   }
   const size_t nBytes = static_cast<size_t>(nLength);
   m_pText.reset(new (std::nothrow) char[nBytes + 1]);
   if (!m_pText) {
     fclose(pFile);
-    return Fail(kNoMemory, 0, 0);
+    return Fail(MEMBER_XML_NO_MEMORY, kNoMemory, 0, 0);
   }
   const size_t nRead = fread(m_pText.get(), 1, nBytes, pFile);
   fclose(pFile);
   if (nRead != nBytes) {
     Clear();
-    return Fail("the file cannot be read", 0, 0);
+    return Fail(MEMBER_XML_NO_FILE, "the file cannot be read", 0, 0);
   }
   return ParseText(nBytes);
 }
@@ -597,9 +754,9 @@ bool CMemberXmlDocument::LoadFile(const char* pPath) {
 bool CMemberXmlDocument::Parse(const char* pBytes, size_t nBytes) {
   Clear();
   if (nBytes > static_cast<size_t>(kMaxMemberFileBytes))
-    return Fail("the file cannot be read", 0, 0);
+    return Fail(MEMBER_XML_NO_FILE, "the file cannot be read", 0, 0);
   m_pText.reset(new (std::nothrow) char[nBytes + 1]);
-  if (!m_pText) return Fail(kNoMemory, 0, 0);
+  if (!m_pText) return Fail(MEMBER_XML_NO_MEMORY, kNoMemory, 0, 0);
   memcpy(m_pText.get(), pBytes, nBytes);
   return ParseText(nBytes);
 }
@@ -625,17 +782,18 @@ bool CMemberXmlDocument::ParseText(size_t nBytes) {
   bool bParsed = false;
   try {
     m_pTexts.reset(new char[nText + 1]);
-    CParser parser(this, pText, m_pTexts.get());
+    CParser parser(this, pText, m_pTexts.get(), nText + 1);
     bParsed = parser.Run();
   } catch (const std::bad_alloc&) {
     Clear();
-    return Fail(kNoMemory, 0, 0);
+    return Fail(MEMBER_XML_NO_MEMORY, kNoMemory, 0, 0);
   }
   if (!bParsed) {
+    const MemberXmlError eError = m_eError;
     const char* pError = m_pError;
     const int iLine = m_iErrorLine, iColumn = m_iErrorColumn;
     Clear();
-    return Fail(pError, iLine, iColumn);
+    return Fail(eError, pError, iLine, iColumn);
   }
   return true;
 }

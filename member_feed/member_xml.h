@@ -7,7 +7,11 @@
 //    stack, at the parse or when the document goes;
 //  - every node lives in storage the document owns, so a failed allocation
 //    anywhere frees the whole parse with the document;
-//  - it never reads past the end of the file's text.
+//  - it never reads past the end of the file's text;
+//  - its work grows linearly with the file's size, whatever the input: an
+//    element's attribute names are checked for a repeat through a hash
+//    table keyed with a secret of the parse, used only by elements of more
+//    than eight attributes and cleared at the cost of what it held.
 // Which documents it accepts, which elements it sees and what their texts
 // are, and where it differs from TinyXML: docs/decisions.md.
 #ifndef TAVRINK_MEMBER_FEED_MEMBER_XML_H_
@@ -17,6 +21,15 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+// Why a load failed (CMemberXmlDocument::Error()).
+enum MemberXmlError {
+  MEMBER_XML_OK = 0,
+  MEMBER_XML_NO_FILE,    // not opened, not read, empty, or too large
+  MEMBER_XML_MALFORMED,  // not a document TinyXML accepts
+  MEMBER_XML_TOO_DEEP,   // nests deeper than kMaxMemberNesting
+  MEMBER_XML_NO_MEMORY   // an allocation failed; may succeed at the next try
+};
 
 // Member files nest three levels deep. A document whose elements nest deeper
 // than this (the root counting as one level) is refused.
@@ -88,9 +101,11 @@ class CMemberXmlDocument {
   // column (as for elements) where the parse stopped; 0 and 0 when the
   // failure has no place in the text (no file, no memory, nothing in it).
   const char* ErrorText() const { return m_pError; }
-  // After a failed load: whether it failed for want of memory, which may be
-  // there at the next try, rather than for the file.
-  bool OutOfMemory() const;
+  // After a failed load: why; MEMBER_XML_OK after a successful one.
+  MemberXmlError Error() const { return m_eError; }
+  // Whether it failed for want of memory, which may be there at the next
+  // try, rather than for the file.
+  bool OutOfMemory() const { return m_eError == MEMBER_XML_NO_MEMORY; }
   int ErrorLine() const { return m_iErrorLine; }
   int ErrorColumn() const { return m_iErrorColumn; }
 
@@ -99,7 +114,7 @@ class CMemberXmlDocument {
   CMemberXmlDocument& operator=(const CMemberXmlDocument&) = delete;
   class CParser;
   void Clear();
-  bool Fail(const char* pError, int iLine, int iColumn);
+  bool Fail(MemberXmlError eError, const char* pError, int iLine, int iColumn);
   bool ParseText(size_t nText);
 
   // The file's text (its bytes, line ends made LF, zero-terminated): names
@@ -109,9 +124,17 @@ class CMemberXmlDocument {
   // text (see the parser), so it is allocated once and never moves.
   std::unique_ptr<char[]> m_pTexts;
   std::vector<CMemberXmlElement> m_vecElements;
+  MemberXmlError m_eError;
   const char* m_pError;
+  // The nesting error's text, made from kMaxMemberNesting.
+  char m_szNesting[48];
   int m_iErrorLine;
   int m_iErrorColumn;
 };
+
+// Test hook: the table slots that the attribute-name check of every parse in
+// this process has looked at, written or cleared so far. It grows linearly
+// with the attributes read, however they are spread over the elements.
+uint64_t MemberXmlNameWork();
 
 #endif  // TAVRINK_MEMBER_FEED_MEMBER_XML_H_

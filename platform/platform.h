@@ -68,6 +68,11 @@ inline bool operator!=(const PlatformFileStamp& a, const PlatformFileStamp& b) {
 bool PlatformGetFileStamp(const char* pPath, PlatformFileStamp* pStamp);
 bool PlatformGetStreamStamp(FILE* pFile, PlatformFileStamp* pStamp);
 
+// The milliseconds from the stamp's modification time to now by the wall
+// clock, plus what tests have added to the monotonic clock; negative for a
+// time ahead of the clock (a file server whose clock runs ahead).
+int64_t PlatformMillisSinceModified(const PlatformFileStamp& stStamp);
+
 // ---- Code pages ---------------------------------------------------------
 
 // Converts the zero-terminated UTF-8 text pSrc to the host's ANSI code page

@@ -10,7 +10,8 @@
 // the system clock. Passing a year of 0 returns to the clock.
 void PlatformSetTestDate(int iYear, int iMonth, int iDay);
 
-// Moves PlatformMonotonicMillis forward by nMillis.
+// Moves PlatformMonotonicMillis forward by nMillis, and with it the age
+// PlatformMillisSinceModified gives every file.
 void PlatformAddTestMillis(int64_t nMillis);
 
 // The calls of PlatformOpenBinary so far in this process, opened or not, so

@@ -13,6 +13,12 @@
 #include "roster_feed/roster_layout.h"
 #include "roster_feed/roster_lines.h"
 
+// How long a roster file must keep its stamp before a last line that has
+// no line end yet is taken as the file's end rather than a line still
+// being written; also how recently a file must have changed at the day's
+// load for such a line to be held back.
+const int64_t kRosterQuietMillis = 2000;
+
 class CDealJyxx {
  public:
   // pKey is the configuration key of the file; it chooses the feed's kind
@@ -44,6 +50,13 @@ class CDealJyxx {
   // written, and is loaded again, so that the pass sends the whole list;
   // any other change is logged once per version of the file and keeps the
   // lines until the next day's load.
+  //
+  // A last line without a line end is held back (not sent) while the file
+  // may still be changing: after a reload of a grown file, and after the
+  // day's load of a file modified less than kRosterQuietMillis before. The
+  // pass that starts once the file has kept the stamp of the version read
+  // for kRosterQuietMillis takes it; a change other than an append drops it
+  // for the day.
   int SendStep();
   // Packs the fields of the line being sent and hands the message to the
   // host; failures are logged only.
@@ -72,6 +85,10 @@ class CDealJyxx {
   // At the start of a pass: compares the file's stamp with the version
   // looked at last, and reads the file only when it changed.
   void CheckFileVersion();
+  // Swaps lines in as the held lines, of the version stamped stRead, with
+  // an open last line held back when bHoldOpen.
+  void TakeLines(CRosterLines& lines, const PlatformFileStamp& stRead,
+                 bool bStamped, bool bHoldOpen);
 
   char m_szFilePath[1024];
   BondInvestorInfo m_stInvestor;
@@ -90,6 +107,11 @@ class CDealJyxx {
   // stamp is not watched.
   PlatformFileStamp m_stSeenStamp;
   bool m_bStamped;
+  // The last of m_vecLines has no line end and is not counted in
+  // m_nLineCount yet; m_nReadAt (PlatformMonotonicMillis) is when the
+  // version that holds it was read.
+  bool m_bLastLineHeld;
+  int64_t m_nReadAt;
 };
 
 // Test hook: while set, called with the path of a roster file right after

@@ -51,7 +51,8 @@ CRosterLines::CRosterLines()
       m_nCapacity(0),
       m_pSpans(nullptr),
       m_nSpans(0),
-      m_nSpanCapacity(0) {}
+      m_nSpanCapacity(0),
+      m_bLastLineOpen(false) {}
 
 CRosterLines::~CRosterLines() { Clear(); }
 
@@ -62,6 +63,7 @@ void CRosterLines::Clear() {
   PlatformFreeLarge(m_pSpans, m_nSpanCapacity * sizeof(Span));
   m_pSpans = nullptr;
   m_nSpans = m_nSpanCapacity = 0;
+  m_bLastLineOpen = false;
 }
 
 void CRosterLines::Swap(CRosterLines& other) {
@@ -71,6 +73,7 @@ void CRosterLines::Swap(CRosterLines& other) {
   std::swap(m_pSpans, other.m_pSpans);
   std::swap(m_nSpans, other.m_nSpans);
   std::swap(m_nSpanCapacity, other.m_nSpanCapacity);
+  std::swap(m_bLastLineOpen, other.m_bLastLineOpen);
 }
 
 bool CRosterLines::Extends(const CRosterLines& other) const {
@@ -189,6 +192,7 @@ bool CRosterLines::Split() {
       m_pSpans[m_nSpans].nStart = static_cast<uint32_t>(nIn);
       m_pSpans[m_nSpans].nLength = static_cast<uint32_t>(nKeepEnd - nIn);
       ++m_nSpans;
+      m_bLastLineOpen = pLf == nullptr;
     }
     // nCr stays at or after the next line: a line feed is no CR.
     nIn = nLineEnd + 1;

@@ -30,6 +30,9 @@ class CRosterLines {
   std::string Line(int i) const { return std::string(Data(i), Length(i)); }
   // The number of bytes read, line ends and skipped lines included.
   size_t ByteCount() const { return m_nData; }
+  // True when the last line has no line feed behind it: the file ended
+  // there, or a writer had not yet written the rest of that line.
+  bool LastLineOpen() const { return m_bLastLineOpen; }
   // True when these lines were read from a file that holds all the bytes
   // other was read from, and more behind them: other's file after an
   // append.
@@ -77,6 +80,7 @@ class CRosterLines {
   Span* m_pSpans;
   size_t m_nSpans;
   size_t m_nSpanCapacity;
+  bool m_bLastLineOpen;
 };
 
 #endif  // TAVRINK_ROSTER_FEED_ROSTER_LINES_H_

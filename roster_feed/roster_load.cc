@@ -28,11 +28,22 @@ int CDealJyxx::LoadFromFile() {
   bool bStamped = false;
   const int iRet = ReadLines(lines, &stStamp, &bStamped);
   if (iRet != 0) return iRet;
-  m_vecLines.Swap(lines);
-  m_nLineCount = m_vecLines.Count();
-  m_stSeenStamp = stStamp;
-  m_bStamped = bStamped;
+  // A file that changed a moment ago may be caught between two writes: its
+  // open last line waits until the file has been still for a while. An
+  // older file ends where it ends.
+  const int64_t nAge = bStamped ? PlatformMillisSinceModified(stStamp) : 0;
+  TakeLines(lines, stStamp, bStamped, bStamped && nAge < kRosterQuietMillis);
   return 0;
+}
+
+void CDealJyxx::TakeLines(CRosterLines& lines, const PlatformFileStamp& stRead,
+                          bool bStamped, bool bHoldOpen) {
+  m_vecLines.Swap(lines);
+  m_bLastLineHeld = bHoldOpen && m_vecLines.LastLineOpen();
+  m_nLineCount = m_vecLines.Count() - (m_bLastLineHeld ? 1 : 0);
+  m_nReadAt = PlatformMonotonicMillis();
+  m_stSeenStamp = stRead;
+  m_bStamped = bStamped;
 }
 
 int CDealJyxx::ReadLines(CRosterLines& lines, PlatformFileStamp* pStamp,
@@ -74,9 +85,18 @@ void CDealJyxx::CheckFileVersion() {
   // A stamp costs no read; the file is read only for a version not yet
   // looked at. A file that is gone for the moment has no new version.
   PlatformFileStamp stNow;
-  if (!m_bStamped || !PlatformGetFileStamp(m_szFilePath, &stNow) ||
-      stNow == m_stSeenStamp)
+  if (!m_bStamped || !PlatformGetFileStamp(m_szFilePath, &stNow)) return;
+  if (stNow == m_stSeenStamp) {
+    // Still the version read: once it has stayed so for a while, its open
+    // last line is the file's end. The clock only moves forward; a
+    // negative span is taken as time passed.
+    const int64_t nSince = PlatformMonotonicMillis() - m_nReadAt;
+    if (m_bLastLineHeld && (nSince >= kRosterQuietMillis || nSince < 0)) {
+      m_bLastLineHeld = false;
+      m_nLineCount = m_vecLines.Count();
+    }
     return;
+  }
   // Only a file that grew can hold the loaded bytes and more.
   if (stNow.nSize > static_cast<int64_t>(m_vecLines.ByteCount())) {
     CRosterLines lines;
@@ -86,19 +106,19 @@ void CDealJyxx::CheckFileVersion() {
     if (ReadLines(lines, &stRead, &bStamped) != 0) return;
     if (lines.Extends(m_vecLines)) {
       // Loaded while it was being written: the rest belongs to today's
-      // list, and the last line loaded may have been cut short.
-      m_vecLines.Swap(lines);
-      m_nLineCount = m_vecLines.Count();
-      m_stSeenStamp = stRead;
-      m_bStamped = bStamped;
+      // list, and the last line loaded may have been cut short. The writer
+      // may still be at work: a line it has not ended yet waits.
+      TakeLines(lines, stRead, bStamped, true);
       TVK_LOG(LOG_WARN, "[DealJyxx::CheckFileVersion] 文件"
                             << m_szFilePath << "加载后被追加,已重新加载!");
       return;
     }
     if (bStamped) stNow = stRead;
   }
-  // Today's list stays as loaded; the file is loaded once a day.
+  // Today's list stays as loaded; the file is loaded once a day. A line
+  // held back is no line of the file as it is now.
   m_stSeenStamp = stNow;
+  m_bLastLineHeld = false;
   TVK_LOG(LOG_WARN, "[DealJyxx::CheckFileVersion] 文件"
                         << m_szFilePath
                         << "加载后被修改,次日或重新初始化后生效!");

@@ -58,7 +58,8 @@ void CDealJyxx::SendInfo() {
   PackRecord(m_IF2PackerV2, *layout.pRecord, ppValues);
   static const SendTexts kTexts = {"[DealJyxx::SendInfo] pack数据为空!",
                                    "[DealJyxx::SendInfo] ESBMsg数据为空!",
-                                   "[DealJyxx::SendInfo] 发送回调为空!"};
+                                   "[DealJyxx::SendInfo] 发送回调为空!",
+                                   "[DealJyxx::SendInfo] 发送回调异常!"};
   SendPacked(m_IF2PackerV2, m_pESBMessge, layout.pRecord->iFunctionNo, kTexts);
 }
 

@@ -53,6 +53,13 @@ int64_t Join(DWORD dwHigh, DWORD dwLow) {
 
 }  // namespace
 
+int64_t PlatformReadMillisSince(int64_t nModified) {
+  FILETIME ft;
+  GetSystemTimeAsFileTime(&ft);
+  // File times count 100-nanosecond ticks.
+  return (Join(ft.dwHighDateTime, ft.dwLowDateTime) - nModified) / 10000;
+}
+
 bool PlatformGetFileStamp(const char *pPath, PlatformFileStamp *pStamp) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   pStamp->nSize = pStamp->nModified = 0;

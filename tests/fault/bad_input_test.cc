@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "member_feed/deal_xyhg.h"
+#include "platform/test_hooks.h"
 #include "roster_feed/deal_jyxx.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/fault/fault_fixture.h"
@@ -133,6 +134,9 @@ class BadInputTest : public FaultTest {
   // Loads the bytes as the investor file and sends one pass.
   Outcome InvestorOutcome(const std::string& strBytes) {
     WriteFile(Path("i.tsv"), strBytes);
+    // A file at rest: its last line goes out whether it ends in a line
+    // feed or not.
+    PlatformAddTestMillis(kRosterQuietMillis);
     HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
     CDealJyxx feed(&Config(), "bondinvestorinfo");
     EXPECT_EQ(0, feed.Init());

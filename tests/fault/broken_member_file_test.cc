@@ -1,8 +1,8 @@
 // A member file that does not parse, at the timer calls after it: the
 // failure is answered again without reading the file while the file keeps
-// its size and modification time, for 10 seconds at most; a changed file is
-// read at once, and a missing file or a load that found no memory is tried
-// again at the next call.
+// its size and modification time, for 10 seconds at most, and so is a load
+// that found no memory; a changed file is read at once, and a missing file
+// is tried again at the next call.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -134,29 +134,43 @@ TEST_F(BrokenMemberFileTest, MissingFileIsTriedAtEveryCallAndReadWhenBack) {
   EXPECT_EQ(Loaded(), Timer());
 }
 
-// Whichever allocation of the load fails, the next call reads the same,
-// unchanged file again and loads it.
-TEST_F(BrokenMemberFileTest, LoadWithoutMemoryIsTriedAgainAtTheNextCall) {
-  Configure("bondmbrinfo", "m.xml", m_strGood);
+// A load that runs out of memory, whichever of its allocations fails, is
+// answered like a broken file while the file stays, without a parse at
+// every call; 10 seconds on, with memory back, the same file loads, and a
+// changed file is read at once.
+TEST_F(BrokenMemberFileTest, LoadWithoutMemoryBacksOffLikeABrokenFile) {
+  const Line kNoRecord = {
+      2, "[CDealXyhg::PrepareXyhgLend] 创建交易商结构体指针失败!"};
   int nFailedLoads = 0;
   for (int n = 0;; ++n) {
     SCOPED_TRACE("allocation " + std::to_string(n));
-    ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
-    TakeLines();
+    SetUpWith(m_strGood);
     Recorder::Sent().clear();
-    int nFailed;
+    int iResult, nFailed;
     {
+      // The module's allocations alone: the test's own come after.
       AllocFault fault(kAnySize, n, 1);
-      TimeCall(0);
+      iResult = TimeCall(0);
       nFailed = fault.Failed();
     }
+    const Outcome failed{Call{iResult, TakeSent()}, TakeLines(), 1};
     if (nFailed == 0) break;  // the call made fewer than n + 1 allocations
-    const bool bSent = !TakeSent().empty();
-    TakeLines();
-    if (!bSent) {
+    // Past the load's allocations, the send's (the messaging library's).
+    const bool bLoadFailed =
+        failed.lines.size() == 1 &&
+        (failed.lines[0] == kNotLoaded || failed.lines[0] == kNoRecord);
+    if (bLoadFailed) {
       ++nFailedLoads;
-      EXPECT_EQ(Sends(kMemberFn, "M1", 1), Tick());
-      EXPECT_TRUE(TakeLines().empty());
+      const Line line = failed.lines[0];
+      EXPECT_EQ(Through(), failed.call);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(Answered(line), Timer());
+      if (n % 2 == 0) {
+        PlatformAddTestMillis(10000);
+        EXPECT_EQ(Loaded(), Timer()) << "memory is back";
+      } else {
+        WriteFile(Path("m.xml"), m_strGood + "\n");
+        EXPECT_EQ(Loaded(), Timer()) << "a changed file is read at once";
+      }
     }
     ReleaseHQScan();
     TakeLines();

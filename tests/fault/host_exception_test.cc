@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/module_state.h"
 #include "tests/fault/fault_fixture.h"
 
 namespace tavrink_fault {
@@ -18,7 +19,8 @@ using tavrink_test::Recorder;
 
 // The host's service that throws: its name ("send" for the send callback,
 // "section/key" for a configuration lookup), at which of its calls (from
-// 1), and what.
+// 1, or at every one), and what.
+const int kEveryCall = -1;
 struct Throw {
   std::string strSite;
   int nNth;
@@ -36,7 +38,9 @@ void Arm(const Throw& t) {
 void Disarm() { Arm(Throw{"", 0, false}); }
 
 void ThrowIfArmed(const std::string& strSite) {
-  if (strSite != g_throw.strSite || ++g_nSeen != g_throw.nNth) return;
+  if (strSite != g_throw.strSite) return;
+  ++g_nSeen;
+  if (g_throw.nNth != kEveryCall && g_nSeen != g_throw.nNth) return;
   if (g_throw.bStdException) throw std::runtime_error("host fault");
   throw 7;
 }
@@ -136,9 +140,10 @@ class HostExceptionTest : public FaultTest {
   }
 };
 
-// The timer call in which the host throws answers 1 with its line; the step
-// that was under way is made again at the next call, so that the day sends
-// the same records in the same order, none lost and none twice.
+// The timer call in which the host's configuration throws answers 1 with
+// its line; the step that was under way is made again at the next call, so
+// that the day sends the same records in the same order, none lost and none
+// twice.
 TEST_F(HostExceptionTest, TimerCallThatMeetsAThrowIsMadeAgain) {
   const int nCalls = 10;  // two passes
   const std::vector<Step> reference = Day(nCalls);
@@ -152,10 +157,6 @@ TEST_F(HostExceptionTest, TimerCallThatMeetsAThrowIsMadeAgain) {
   } cases[] = {
       {"enable switch, third call", "exchange_enable/tavrink.dll_2_enable", 3},
       {"date check switch, second member", "init_date/check_init_date", 2},
-      {"first send", "send", 1},
-      // The member feed is through; the first investor's send throws.
-      {"send after the last member", "send", 3},
-      {"send in the second pass", "send", 7},
   };
   for (const auto& c : cases) {
     for (const bool bStd : {true, false}) {
@@ -176,6 +177,55 @@ TEST_F(HostExceptionTest, TimerCallThatMeetsAThrowIsMadeAgain) {
       EXPECT_EQ(1, nFailed);
       EXPECT_EQ(Results(reference), Results(rest));
       EXPECT_EQ(AllSent(reference), AllSent(steps));
+    }
+  }
+}
+
+// A send callback that throws fails the send of that record alone: the
+// call logs the feed's line for it, answers as for any record and moves
+// on, and the next call sends the next record. A callback that throws at
+// every call thus cannot hold the pass on one record.
+TEST_F(HostExceptionTest, SendThatThrowsFailsThatRecordAndThePassGoesOn) {
+  const int nCalls = 10;  // two passes
+  const std::vector<Step> reference = Day(nCalls);
+  const std::string strMemberLine =
+      "[CDealXyhg::DealTimeCall] SendJysInfo 失败!, 返回错误码：" +
+      std::to_string(SEND_CALLBACK_THREW);
+  const Line kRosterLine{8, "[DealJyxx::SendInfo] 发送回调异常!"};
+  // The send numbers that throw, counted over the day.
+  const struct {
+    const char* pName;
+    int nNth;
+  } cases[] = {
+      {"first send", 1},
+      // The member feed is through; the first investor's send throws.
+      {"send after the last member", 3},
+      {"send in the second pass", 7},
+      {"every send", kEveryCall},
+  };
+  for (const auto& c : cases) {
+    for (const bool bStd : {true, false}) {
+      SCOPED_TRACE(std::string(c.pName) + (bStd ? ", runtime_error" : ", int"));
+      Arm(Throw{"send", c.nNth, bStd});
+      const std::vector<Step> steps = Day(nCalls);
+      ASSERT_EQ(reference.size(), steps.size());
+      EXPECT_EQ(Results(reference), Results(steps));
+      int nSend = 0;
+      for (size_t i = 0; i < steps.size(); ++i) {
+        std::vector<Record> kept;
+        std::vector<Line> lines;
+        for (const Record& r : reference[i].call.vecSent) {
+          ++nSend;
+          if (c.nNth == kEveryCall || nSend == c.nNth) {
+            lines.push_back(r.first == kMemberFn ? Line(8, strMemberLine)
+                                                 : kRosterLine);
+          } else {
+            kept.push_back(r);
+          }
+        }
+        EXPECT_EQ(kept, steps[i].call.vecSent) << "call " << i;
+        EXPECT_EQ(lines, steps[i].lines) << "call " << i;
+      }
     }
   }
 }
