@@ -69,8 +69,8 @@ bool PlatformGetFileStamp(const char* pPath, PlatformFileStamp* pStamp);
 bool PlatformGetStreamStamp(FILE* pFile, PlatformFileStamp* pStamp);
 
 // The milliseconds from the stamp's modification time to now by the wall
-// clock, plus what tests have added to the monotonic clock; negative for a
-// time ahead of the clock (a file server whose clock runs ahead).
+// clock; negative for a time ahead of the clock (a file server whose clock
+// runs ahead). Tests age a file by setting its time back.
 int64_t PlatformMillisSinceModified(const PlatformFileStamp& stStamp);
 
 // ---- Code pages ---------------------------------------------------------

@@ -15,8 +15,4 @@ void PlatformReadSystemClock(PlatformTime* pTime);
 // GetTickCount, which wraps after 49.7 days: callers compare differences).
 int64_t PlatformReadMonotonicClock();
 
-// Milliseconds from the modification time nModified of a file stamp to now
-// by the system's wall clock.
-int64_t PlatformReadMillisSince(int64_t nModified);
-
 #endif  // TAVRINK_PLATFORM_PLATFORM_IMPL_H_

@@ -35,8 +35,4 @@ int64_t PlatformMonotonicMillis() {
   return PlatformReadMonotonicClock() + g_nTestMillis;
 }
 
-int64_t PlatformMillisSinceModified(const PlatformFileStamp& stStamp) {
-  return PlatformReadMillisSince(stStamp.nModified) + g_nTestMillis;
-}
-
 void PlatformAddTestMillis(int64_t nMillis) { g_nTestMillis += nMillis; }

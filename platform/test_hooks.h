@@ -10,8 +10,7 @@
 // the system clock. Passing a year of 0 returns to the clock.
 void PlatformSetTestDate(int iYear, int iMonth, int iDay);
 
-// Moves PlatformMonotonicMillis forward by nMillis, and with it the age
-// PlatformMillisSinceModified gives every file.
+// Moves PlatformMonotonicMillis forward by nMillis.
 void PlatformAddTestMillis(int64_t nMillis);
 
 // The calls of PlatformOpenBinary so far in this process, opened or not, so

@@ -53,11 +53,12 @@ int64_t Join(DWORD dwHigh, DWORD dwLow) {
 
 }  // namespace
 
-int64_t PlatformReadMillisSince(int64_t nModified) {
+int64_t PlatformMillisSinceModified(const PlatformFileStamp &stStamp) {
   FILETIME ft;
   GetSystemTimeAsFileTime(&ft);
   // File times count 100-nanosecond ticks.
-  return (Join(ft.dwHighDateTime, ft.dwLowDateTime) - nModified) / 10000;
+  return (Join(ft.dwHighDateTime, ft.dwLowDateTime) - stStamp.nModified) /
+         10000;
 }
 
 bool PlatformGetFileStamp(const char *pPath, PlatformFileStamp *pStamp) {

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "member_feed/deal_xyhg.h"
-#include "platform/test_hooks.h"
 #include "roster_feed/deal_jyxx.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/fault/fault_fixture.h"
@@ -136,7 +137,9 @@ class BadInputTest : public FaultTest {
     WriteFile(Path("i.tsv"), strBytes);
     // A file at rest: its last line goes out whether it ends in a line
     // feed or not.
-    PlatformAddTestMillis(kRosterQuietMillis);
+    std::filesystem::last_write_time(
+        Path("i.tsv"), std::filesystem::file_time_type::clock::now() -
+                           std::chrono::seconds(10));
     HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
     CDealJyxx feed(&Config(), "bondinvestorinfo");
     EXPECT_EQ(0, feed.Init());

@@ -4,12 +4,14 @@
 // day's load, and lines far longer than a read buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/test_hooks.h"
 #include "roster_feed/deal_jyxx.h"
 #include "tests/fault/fault_fixture.h"
 #include "tests/support/sent_messages.h"
@@ -78,9 +80,9 @@ class ChangingFileTest : public FaultTest {
   static std::vector<Values> Pass() {
     Recorder::Sent().clear();
     int nCalls = 0;
-    while (TimeCall(0) != 1 && ++nCalls < 100) {
+    while (TimeCall(0) != 1 && ++nCalls < 10000) {
     }
-    EXPECT_LT(nCalls, 100) << "the pass never ended";
+    EXPECT_LT(nCalls, 10000) << "the pass never ended";
     std::vector<Values> records;
     for (const tavrink_test::SentMessage& sent : Recorder::Sent()) {
       const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
@@ -127,11 +129,9 @@ TEST_F(ChangingFileTest, HalfWrittenFileIsLoadedAgainOnceTheRestIsAppended) {
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();
 
-  // Nothing tells the half file from a whole one yet: its last line goes
-  // out as it stands, the lead byte of its name without its trail byte.
-  EXPECT_EQ((std::vector<Values>{{"I1", "01", "华夏银行", "A1"},
-                                 {"I2", "", std::string("招", 1), "A2"}}),
-            Pass());
+  // The file changed a moment ago and its last line has no line end yet:
+  // that line waits.
+  EXPECT_EQ((std::vector<Values>{{"I1", "01", "华夏银行", "A1"}}), Pass());
   EXPECT_EQ(kNone, TakeLines());
   EXPECT_EQ(1, ReadHook::Reads());
 
@@ -146,6 +146,119 @@ TEST_F(ChangingFileTest, HalfWrittenFileIsLoadedAgainOnceTheRestIsAppended) {
   for (int iPass = 0; iPass < 3; ++iPass) EXPECT_EQ(whole, Pass());
   EXPECT_EQ(kNone, TakeLines());
   EXPECT_EQ(2, ReadHook::Reads());
+}
+
+// Writers that append to the file in blocks (a byte, a line, 4 KiB at a
+// time) with a pass between two blocks, the first block there at the day's
+// load: every record sent is one of the finished file, never a line cut
+// short. Once the writer is done, the next pass sends the whole file; a
+// last line without a line end goes too, once the file has kept still for
+// kRosterQuietMillis.
+TEST_F(ChangingFileTest, WriterAppendingInBlocksSendsOnlyRecordsOfTheFile) {
+  // Lines of different lengths, so that blocks end anywhere in them.
+  auto finished = [](int nLines, bool bLastLineEnd) {
+    std::string s;
+    for (int i = 1; i <= nLines; ++i) {
+      s += "I" + std::to_string(i * 37) + "\tA" + std::to_string(i) + "\t" +
+           std::string(static_cast<size_t>(i % 23), 'n') + "\t" +
+           std::to_string(i % 90 + 10) + "\n";
+    }
+    if (!bLastLineEnd) s.pop_back();
+    return s;
+  };
+  // Its records in pack order: identifier, type, name, agency number.
+  auto records = [](const std::string& strFile) {
+    std::vector<Values> v;
+    size_t nStart = 0;
+    while (nStart < strFile.size()) {
+      size_t nEnd = strFile.find('\n', nStart);
+      if (nEnd == std::string::npos) nEnd = strFile.size();
+      const std::string strLine = strFile.substr(nStart, nEnd - nStart);
+      Values fields;
+      size_t q = 0;
+      for (;;) {
+        const size_t t = strLine.find('\t', q);
+        fields.push_back(strLine.substr(q, t - q));
+        if (t == std::string::npos) break;
+        q = t + 1;
+      }
+      v.push_back({fields[0], fields[3], fields[2], fields[1]});
+      nStart = nEnd + 1;
+    }
+    return v;
+  };
+  // Where the blocks after the first begin.
+  auto lineStarts = [](const std::string& strFile) {
+    std::vector<size_t> v;
+    for (size_t i = strFile.find('\n'); i != std::string::npos;
+         i = strFile.find('\n', i + 1))
+      v.push_back(i + 1);
+    return v;
+  };
+  const struct {
+    const char* pName;
+    int nLines;
+    size_t nBlock;  // 0: a line
+  } cases[] = {
+      {"a byte at a time", 6, 1},
+      {"a line at a time", 12, 0},
+      {"4 KiB at a time", 700, 4096},
+  };
+  for (const auto& c : cases) {
+    for (const bool bLastLineEnd : {true, false}) {
+      SCOPED_TRACE(std::string(c.pName) +
+                   (bLastLineEnd ? "" : ", no line end at the end"));
+      const std::string strFile = finished(c.nLines, bLastLineEnd);
+      const std::vector<Values> whole = records(strFile);
+      std::vector<size_t> cuts;
+      if (c.nBlock == 0) {
+        cuts = lineStarts(strFile);
+      } else {
+        for (size_t n = c.nBlock; n < strFile.size(); n += c.nBlock)
+          cuts.push_back(n);
+      }
+      if (cuts.empty() || cuts.back() != strFile.size())
+        cuts.push_back(strFile.size());
+
+      g_iSendStage = STAGE_MODULE_LOADED;
+      Configure("bondinvestorinfo", "i.tsv", strFile.substr(0, cuts[0]));
+      ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
+      size_t nSent = 0;
+      for (size_t k = 0; k < cuts.size(); ++k) {
+        if (k > 0)
+          AppendFile(Path("i.tsv"),
+                     strFile.substr(cuts[k - 1], cuts[k] - cuts[k - 1]));
+        for (const Values& v : Pass()) {
+          ++nSent;
+          EXPECT_NE(whole.end(), std::find(whole.begin(), whole.end(), v))
+              << "after block " << k << ": " << v[0] << " is no record of "
+              << "the file";
+        }
+      }
+      EXPECT_GT(nSent, 0u);
+      std::vector<Values> all = whole;
+      if (!bLastLineEnd) {
+        all.pop_back();
+        EXPECT_EQ(all, Pass()) << "the writer may not be done";
+        PlatformAddTestMillis(kRosterQuietMillis);
+      }
+      EXPECT_EQ(whole, Pass());
+      EXPECT_EQ(whole, Pass());
+      ReleaseHQScan();
+      TakeLines();
+    }
+  }
+
+  // A file that was last written a while before the day's load ends where
+  // it ends: its last line goes out in the first pass.
+  Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02");
+  fs::last_write_time(Path("i.tsv"), fs::file_time_type::clock::now() -
+                                         std::chrono::seconds(10));
+  g_iSendStage = STAGE_MODULE_LOADED;
+  ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
+  TakeLines();
+  EXPECT_EQ((std::vector<std::string>{"I1", "I2"}), PassIds());
+  EXPECT_EQ(kNone, TakeLines());
 }
 
 TEST_F(ChangingFileTest, FileChangingWhileReadIsNotTaken) {
