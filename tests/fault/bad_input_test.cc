@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "member_feed/deal_xyhg.h"
+#include "member_feed/member_xml.h"
 #include "roster_feed/deal_jyxx.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/fault/fault_fixture.h"
@@ -430,6 +431,36 @@ TEST_F(BadInputTest, HundredThousandMembers) {
   EXPECT_EQ((Values{"099999", "Member 099999", "099999"}),
             Tally::Decode(Tally::Last()));
   EXPECT_TRUE(TakeLines().empty());
+}
+
+// Many attributes cost the reader no more than their number, however they
+// are spread: one element with many, then many elements with nine each
+// (enough to need the reader's name table). The work is counted, not
+// timed: a table cleared at its largest size for each element would cost
+// the product of the two.
+TEST_F(BadInputTest, ManyAttributesCostTheirNumberOnly) {
+  const int nMany = 20000, nMembers = 20000;
+  std::string strFile = "<MemberList";
+  for (int i = 0; i < nMany; ++i) strFile += " a" + std::to_string(i) + "=''";
+  strFile += ">\n";
+  for (int i = 0; i < nMembers; ++i) {
+    strFile += "<Member";
+    for (int k = 0; k < 9; ++k) strFile += " b" + std::to_string(k) + "='1'";
+    strFile += "><MemberID>" + std::to_string(i) + "</MemberID></Member>\n";
+  }
+  strFile += "</MemberList>\n";
+  Configure("bondmbrinfo", "m.xml", strFile);
+  ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
+  TakeLines();
+  const uint64_t nBefore = MemberXmlNameWork();
+  EXPECT_EQ(Sends(kMemberFn, "0"), Tick());  // loaded, the first sent
+  const uint64_t nWork = MemberXmlNameWork() - nBefore;
+  const uint64_t nAttributes = nMany + 9ULL * nMembers;
+  EXPECT_GT(nWork, 0u);
+  EXPECT_LE(nWork, 16 * nAttributes);
+  EXPECT_TRUE(TakeLines().empty());
+  ReleaseHQScan();
+  TakeLines();
 }
 
 }  // namespace

@@ -165,19 +165,29 @@ TEST(MemberXml, PlacesOfElementsAndErrors) {
     std::string strText;
     const char* pError;
     int iLine, iColumn;
+    MemberXmlError eError;
   };
+  const MemberXmlError kBad = MEMBER_XML_MALFORMED;
+  std::string strMany = "<R a0=''";  // names past the eighth go to the set
+  for (int i = 1; i < 40; ++i) strMany += " a" + std::to_string(i) + "=''";
   const Case kCases[] = {
-      {"", "the file holds no text", 0, 0},
-      {"  \n ", "the file holds no markup", 0, 0},
-      {"\n  junk", "markup expected", 2, 3},
-      {"<R>\n  <a>\n</R>", "end tag does not match its start tag", 3, 1},
-      {"<R>\n\xE4\xB8\xAD<a b='1' b='2'/></R>", "attribute given twice", 2, 11},
-      {"<R>\n <a x=\"1/></R>", "attribute not well-formed", 2, 5},
-      {"<R>&#x41 </R>", "reference not well-formed", 1, 4},
-      {"<R><a/ ></R>", "'>' expected after '/'", 1, 7},
-      {"<R>\n<a>", "the file ends inside an element", 2, 4},
+      {"", "the file holds no text", 0, 0, kBad},
+      {"  \n ", "the file holds no markup", 0, 0, kBad},
+      {"\n  junk", "markup expected", 2, 3, kBad},
+      {"<R>\n  <a>\n</R>", "end tag does not match its start tag", 3, 1, kBad},
+      {"<R>\n\xE4\xB8\xAD<a b='1' b='2'/></R>", "attribute given twice", 2, 11,
+       kBad},
+      {strMany + " a25=''/>", "attribute given twice", 1,
+       static_cast<int>(strMany.size()) + 2, kBad},
+      {strMany + " a3=''/>", "attribute given twice", 1,
+       static_cast<int>(strMany.size()) + 2, kBad},
+      {"<R>\n <a x=\"1/></R>", "attribute not well-formed", 2, 5, kBad},
+      {"<R>&#x41 </R>", "reference not well-formed", 1, 4, kBad},
+      {"<R><a/ ></R>", "'>' expected after '/'", 1, 7, kBad},
+      {"<R>\n<a>", "the file ends inside an element", 2, 4, kBad},
       {"<R>" + Repeat("\n<a>", kMaxMemberNesting),
-       "elements nest deeper than 256 levels", kMaxMemberNesting + 1, 1},
+       "elements nest deeper than 256 levels", kMaxMemberNesting + 1, 1,
+       MEMBER_XML_TOO_DEEP},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.strText.substr(0, 40));
@@ -186,11 +196,14 @@ TEST(MemberXml, PlacesOfElementsAndErrors) {
     EXPECT_STREQ(c.pError, bad.ErrorText());
     EXPECT_EQ(c.iLine, bad.ErrorLine());
     EXPECT_EQ(c.iColumn, bad.ErrorColumn());
+    EXPECT_EQ(c.eError, bad.Error());
+    EXPECT_FALSE(bad.OutOfMemory());
     EXPECT_EQ(nullptr, bad.RootElement());
   }
   CMemberXmlDocument none;
   EXPECT_FALSE(none.LoadFile("/nonexistent/member.xml"));
   EXPECT_STREQ("the file cannot be opened", none.ErrorText());
+  EXPECT_EQ(MEMBER_XML_NO_FILE, none.Error());
 }
 
 // Files that made TinyXML read past its buffer or hang are read, or
