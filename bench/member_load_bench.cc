@@ -9,7 +9,9 @@
 //     the same walk;
 //   - the feed's peak heap against the file size, and against the
 //     reference's peak (heap bytes live at the peak, counted by a replaced
-//     operator new, through which the parser allocates too).
+//     operator new, through which the parser allocates too);
+//   - the reader on a file of many attributes against a plain file of the
+//     same size (see BM_ManyAttributes).
 //
 // Usage: tavrink_member_load_bench [--dir D] [Google Benchmark's options]
 #include <tinyxml.h>
@@ -159,6 +161,69 @@ void BM_LoadHeap(benchmark::State& state, const Reference* pReference) {
          kBytes);
 }
 
+// The reader on a crafted file beside a plain one of the same size: one
+// element with N attributes, then N / 10 members, against a member file
+// padded to the same bytes. Both are linear in their size, so the ratio
+// stays flat as N grows (goal: at most 8, the name table's hashing and its
+// cache misses, and at most twice its value at the smallest size); a
+// reader whose work grew with the attributes times the elements would show
+// it growing a hundredfold.
+struct CraftedPair {
+  long nAttributes = 0;
+  std::string strCrafted = TempPath("many-attributes.xml");
+  std::string strPlain = TempPath("same-size.xml");
+  ~CraftedPair() {
+    remove(strCrafted.c_str());
+    remove(strPlain.c_str());
+  }
+};
+
+size_t WriteBytes(const std::string& path, const std::string& s,
+                  const char* pMode) {
+  FILE* f = fopen(path.c_str(), pMode);
+  if (f == nullptr || fwrite(s.data(), 1, s.size(), f) != s.size())
+    Fail("cannot write " + path);
+  fclose(f);
+  return s.size();
+}
+
+const CraftedPair& PairFor(const benchmark::State& state) {
+  static CraftedPair pair;
+  const long n = static_cast<long>(state.range(0));
+  if (pair.nAttributes == n) return pair;
+  std::string s = "<MemberList";
+  for (long i = 0; i < n; ++i) s += " a" + std::to_string(i) + "=''";
+  s += ">\n";
+  for (long i = 0; i < n / 10; ++i)
+    s += "<Member><MemberID>" + std::to_string(i) + "</MemberID></Member>\n";
+  s += "</MemberList>\n";
+  const size_t nCrafted = WriteBytes(pair.strCrafted, s, "wb");
+  // As many members as fit, then a comment up to the same size.
+  const size_t nPerMember = WriteMemberFile(pair.strPlain, 1000) / 1000 + 1;
+  int nMembers = static_cast<int>(nCrafted / nPerMember);
+  size_t nPlain;
+  while ((nPlain = WriteMemberFile(pair.strPlain, nMembers)) + 8 > nCrafted)
+    nMembers -= nMembers / 100 + 1;
+  WriteBytes(pair.strPlain,
+             "<!--" + std::string(nCrafted - nPlain - 8, 'x') + "-->\n", "ab");
+  pair.nAttributes = n;
+  return pair;
+}
+
+bool ReaderLoads(const std::string& path) {
+  CMemberXmlDocument doc;
+  return doc.LoadFile(path.c_str()) && doc.RootElement() != nullptr;
+}
+
+void BM_ManyAttributes(benchmark::State& state) {
+  const CraftedPair& pair = PairFor(state);
+  const Seconds s = TimeSideBySide(
+      state, [&] { return ReaderLoads(pair.strCrafted); },
+      [&] { return ReaderLoads(pair.strPlain); });
+  SetRow(state, "reader LoadFile, crafted", s.dMeasured * 1e3,
+         "same size, plain", s.dAgainst * 1e3, kMs, 8, 2);
+}
+
 Benchmark* Register(Benchmark* p) {
   return Sizes(p, "members", 1000)->Unit(benchmark::kMillisecond);
 }
@@ -175,5 +240,10 @@ int main(int argc, char** argv) {
   for (const Reference* pReference : {&kReader, &kTinyXml})
     Once(Register(
         benchmark::RegisterBenchmark("member load", BM_LoadHeap, pReference)));
+  SideBySide(
+      Sizes(benchmark::RegisterBenchmark("many attributes", BM_ManyAttributes),
+            "attributes", 10000)
+          ->Unit(benchmark::kMillisecond),
+      kRuns);
   return RunBenchmarks(argc, argv, nullptr);
 }

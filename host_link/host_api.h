@@ -4,6 +4,21 @@
 //
 // A host includes this header and nothing else of the module. Every argument
 // and result is a 32-bit value on the target; unused arguments are int.
+//
+// The host's side of the contract:
+//  - it calls the exports one at a time, from one thread (its timer
+//    thread), never two at once and never from two threads: the module's
+//    state is unguarded. The callbacks are called on that thread, inside
+//    the export that calls them;
+//  - the configuration object handed to InitHQScan stays valid until
+//    ReleaseHQScan returns (or until the next InitHQScan, which takes the
+//    new one in its place): the feeds ask it for their settings at every
+//    timer call;
+//  - a TimeCall after ReleaseHQScan loads and sends nothing (the feeds are
+//    gone) but still asks the configuration object of the last InitHQScan
+//    for the market's enable switch, and logs the disabled market's line
+//    when it is off. A host that frees that object at release must not call
+//    TimeCall after ReleaseHQScan until it has called InitHQScan again.
 #ifndef TAVRINK_PLUGIN_HOST_API_H_
 #define TAVRINK_PLUGIN_HOST_API_H_
 
@@ -62,7 +77,8 @@ extern "C" {
 // Sets the module up with the host's configuration: -1 when pConfig is
 // null, else 0.
 TAVRINK_EXPORT int TAVRINK_CALL InitHQScan(int, int, int, IHostConfig* pConfig);
-// Deletes the feeds.
+// Deletes the feeds. The configuration object is kept for the enable check
+// of a later TimeCall (see above).
 TAVRINK_EXPORT void TAVRINK_CALL ReleaseHQScan(void);
 // Does nothing; 0.
 TAVRINK_EXPORT int TAVRINK_CALL StartScan(int, int, int, int);
@@ -75,7 +91,9 @@ TAVRINK_EXPORT int TAVRINK_CALL DemandStock(int, int, int, int);
 // Does nothing; 1.
 TAVRINK_EXPORT int TAVRINK_CALL RealCall(void);
 // One timer cycle: 1 when the market is disabled or a pass is complete,
-// otherwise the step result of the feed that has the turn.
+// otherwise the step result of the feed that has the turn. A send callback
+// that throws fails the send of that record only: the record is logged as
+// not sent and the next call sends the next one.
 TAVRINK_EXPORT int TAVRINK_CALL TimeCall(int);
 // Fills the properties and the file table; -1 (nothing written) when any
 // pointer is null, else 0.
