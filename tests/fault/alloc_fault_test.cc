@@ -148,7 +148,8 @@ TEST_F(AllocFaultTest, FeedObjectThatCannotBeCreatedLeavesTheOthersWorking) {
 }
 
 // A member record that cannot be allocated ends the load with its line and
-// -1; the records made before it stay and are sent; the next load is whole.
+// -1; the records made before it stay and are sent; the next load, once
+// the back-off of a load without memory is over, is whole.
 TEST_F(AllocFaultTest, MemberRecordThatCannotBeAllocatedKeepsTheEarlierOnes) {
   // File order 5, 3, 1, 4, 2; records are held and sent in key order.
   Configure("bondmbrinfo", "m.xml", MemberXml({"5", "3", "1", "4", "2"}));
@@ -181,6 +182,7 @@ TEST_F(AllocFaultTest, MemberRecordThatCannotBeAllocatedKeepsTheEarlierOnes) {
             {2, "[CDealXyhg::PrepareXyhgLend] 创建交易商结构体指针失败!"}}),
         TakeLines());
     EXPECT_EQ(c.kept, MemberPass(feed));
+    PlatformAddTestMillis(kFailedVersionRetryMillis);  // past the back-off
     ASSERT_EQ(0, feed.PrepareXyhgLend());
     EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "4", "5"}),
               MemberPass(feed));
