@@ -248,7 +248,7 @@ class NameSet {
     const uint64_t nHash = SipHash13(m_k0, m_k1, name.data(), name.size());
     const uint32_t nShort = static_cast<uint32_t>(nHash);
     const size_t nMask = m_vecSlots.size() - 1;
-    for (size_t i = static_cast<size_t>(nHash) & nMask;; i = (i + 1) & nMask) {
+    for (size_t i = nShort & nMask;; i = (i + 1) & nMask) {
       ++g_nNameWork;
       Slot& slot = m_vecSlots[i];
       if (slot.pName == nullptr) {
@@ -266,7 +266,7 @@ class NameSet {
   struct Slot {
     const char* pName;  // null: free
     uint32_t nName;
-    uint32_t nHash;  // the hash's low 32 bits
+    uint32_t nHash;  // the hash's low 32 bits, which place the name
   };
   static const size_t kFirstSlots = 16;
 
@@ -278,10 +278,17 @@ class NameSet {
     m_vecSlots.assign(nSlots, Slot{nullptr, 0, 0});
     g_nNameWork += nSlots;
     m_nUsed = 0;
+    // The names are distinct and keep their hashes: each goes to the first
+    // free slot from its hash on, without hashing or comparing again.
+    const size_t nMask = nSlots - 1;
     for (const Slot& slot : vecOld) {
       ++g_nNameWork;
-      if (slot.pName != nullptr)
-        Insert(std::string_view(slot.pName, slot.nName));
+      if (slot.pName == nullptr) continue;
+      size_t i = slot.nHash & nMask;
+      for (; m_vecSlots[i].pName != nullptr; i = (i + 1) & nMask) ++g_nNameWork;
+      ++g_nNameWork;
+      m_vecSlots[i] = slot;
+      ++m_nUsed;
     }
   }
 
