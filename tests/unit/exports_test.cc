@@ -34,6 +34,31 @@ TEST_F(ExportsTest, InitAndReleaseLogTheirNotices) {
   for (const auto& line : Recorder::Logs()) EXPECT_EQ(2, line.iLevel);
 }
 
+// After ReleaseHQScan a timer call loads and sends nothing, but still asks
+// the configuration object of the last set-up for the enable switch, as
+// the header tells the host.
+TEST_F(ExportsTest, TimerCallAfterReleaseAsksOnlyTheEnableSwitch) {
+  HostConfig().Set(kFileSection, kInvestorFileKey, "/nonexistent/i.tsv");
+  EXPECT_EQ(0, InitHQScan(0, 0, 0, &HostConfig()));
+  ReleaseHQScan();
+  for (const int iEnabled : {1, 0}) {
+    HostConfig().SetInt(kEnableSection, kEnableKey, iEnabled);
+    Recorder::Logs().clear();
+    Recorder::Sent().clear();
+    HostConfig().vecLookups.clear();
+    EXPECT_EQ(1, TimeCall(0));
+    EXPECT_TRUE(Recorder::Sent().empty());
+    EXPECT_EQ(std::vector<std::string>{std::string(kEnableSection) + "/" +
+                                       kEnableKey},
+              HostConfig().vecLookups);
+    EXPECT_EQ(iEnabled ? std::vector<std::string>{}
+                       : std::vector<std::string>{"债券抵押市场未勾选，"
+                                                  "债券抵押文件信息将不转入"
+                                                  "后台!"},
+              Recorder::LogTexts());
+  }
+}
+
 TEST_F(ExportsTest, InitWithoutConfigurationLogsOnlyTheStart) {
   EXPECT_EQ(-1, InitHQScan(0, 0, 0, nullptr));
   EXPECT_EQ(std::vector<std::string>{"初始化开始!"}, Recorder::LogTexts());
