@@ -169,13 +169,9 @@ class HostRun(unittest.TestCase):
                                   (self.rc, expected))
 
     def test_stdout_golden(self):
-        if "STDOUT_GOLDEN" not in self.checks:
-            self.skipTest("no STDOUT_GOLDEN")
         self.golden("stdout", self.out, self.checks["STDOUT_GOLDEN"])
 
     def test_file_golden(self):
-        if "FILE_GOLDEN" not in self.checks:
-            self.skipTest("no FILE_GOLDEN")
         written, golden = self.checks["FILE_GOLDEN"]
         if not os.path.isfile(written):
             self.fail_with_stderr("the run wrote no " + written)
@@ -195,8 +191,6 @@ class HostRun(unittest.TestCase):
                             (stream, "lacks" if wanted else "has", text))
 
     def test_functions(self):
-        if "FUNCTIONS" not in self.checks:
-            self.skipTest("no FUNCTIONS")
         runs = function_runs(self.out)
         if runs != self.checks["FUNCTIONS"]:
             self.fail_with_stderr(
@@ -220,8 +214,6 @@ class HostRun(unittest.TestCase):
                          "\n    ".join(self.checks[check])))
 
     def test_aligned(self):
-        if "ALIGNED" not in self.checks:
-            self.skipTest("no ALIGNED")
         path = os.path.join(self.options.workdir,
                             "aligned_%s.txt" % self.checks["ALIGNED"])
         with open(path, "wb") as f:
@@ -236,8 +228,6 @@ class HostRun(unittest.TestCase):
                       done.stdout.decode("utf-8", "replace"))
 
     def test_page(self):
-        if "PAGE" not in self.checks:
-            self.skipTest("no PAGE")
         page, expected = self.checks["PAGE"]
         done = subprocess.run(
             [sys.executable,
@@ -251,8 +241,6 @@ class HostRun(unittest.TestCase):
                       done.stdout.decode("utf-8", "replace"))
 
     def test_then(self):
-        if "THEN_ARGS" not in self.checks:
-            self.skipTest("no THEN_ARGS")
         out, err, rc = run_host(self.options, self.checks["THEN_ARGS"])
         expected = int(self.checks.get("THEN_EXPECT_RC", "0"))
         if rc != expected:
@@ -262,10 +250,19 @@ class HostRun(unittest.TestCase):
             self.golden("then_stdout", out, self.checks["THEN_STDOUT_GOLDEN"])
 
 
+# The tests of HostRun that a case runs: each of these only with its check.
+TESTS_BY_CHECK = (("STDOUT_GOLDEN", "test_stdout_golden"),
+                  ("FILE_GOLDEN", "test_file_golden"),
+                  ("FUNCTIONS", "test_functions"), ("ALIGNED", "test_aligned"),
+                  ("PAGE", "test_page"), ("THEN_ARGS", "test_then"))
+
+
 def main():
     HostRun.options, HostRun.checks = parse_options(sys.argv[1:])
     print("tavrink-host " + " ".join(items(HostRun.options.args)))
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(HostRun)
+    names = ["test_exit_code", "test_texts", "test_findings_and_changes"]
+    names += [name for check, name in TESTS_BY_CHECK if check in HostRun.checks]
+    suite = unittest.TestSuite(HostRun(name) for name in names)
     result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
     return 0 if result.wasSuccessful() else 1
 
