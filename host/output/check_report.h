@@ -38,6 +38,11 @@ struct CheckReport {
   std::string strConfig;  // absolute path of the configuration
   std::string strDate;    // YYYYMMDD, the day the paths were resolved for
   std::string strFailOn;  // "error", "warning" or "never"
+  SeverityPolicy stPolicy;
+  std::map<int, uint64_t> mapIgnored;  // findings left out, by cause
+  bool bDateCheck = false;             // [init_date] check_init_date on
+  std::string strTradingDate;          // as the module gets it
+  std::string strTradingDateFrom;      // where it came from, in words
   ListReport lists[kListCount];
   std::vector<Finding> vecFindings;  // by list, then line
   std::vector<MinimumMissed> vecMinimumsMissed;
@@ -48,6 +53,9 @@ struct CheckReport {
 
   // Findings of each severity.
   uint64_t Count(Severity eSeverity) const;
+  // The policy where it differs from the defaults: "cut=note, ...", or
+  // "the defaults".
+  std::string PolicyText() const;
 };
 
 // One object a line: a "file" object per list, a "finding" per finding,

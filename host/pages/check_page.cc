@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/day_files/text_encoding.h"
+#include "host/output/report_values.h"
 #include "host/pages/html_page.h"
 
 namespace {
@@ -38,9 +39,10 @@ void WriteFiles(const CheckReport& report, std::ostream& out) {
 }
 
 void WriteFindings(const CheckReport& report, std::ostream& out) {
-  out << "<h2>Findings</h2>\n<p>" << report.Count(SEVERITY_ERROR) << " errors, "
-      << report.Count(SEVERITY_WARNING) << " warnings, "
-      << report.Count(SEVERITY_NOTE) << " notes</p>\n";
+  out << "<h2>Findings</h2>\n<p>"
+      << Plural(report.Count(SEVERITY_ERROR), "error") << ", "
+      << Plural(report.Count(SEVERITY_WARNING), "warning") << ", "
+      << Plural(report.Count(SEVERITY_NOTE), "note") << "</p>\n";
   std::vector<TableFilter> vecFilters = {{"list", "list", {}},
                                          {"cause", "cause", {}}};
   for (int i = 0; i < kListCount; ++i) {
@@ -64,7 +66,7 @@ void WriteFindings(const CheckReport& report, std::ostream& out) {
          "<tbody>\n";
   for (const Finding& finding : report.vecFindings) {
     const char* pList = ListFactOf(finding.eList).pName;
-    const char* pSeverity = SeverityName(CauseSeverity(finding.eCause));
+    const char* pSeverity = SeverityName(finding.eSeverity);
     const char* pCause = CauseName(finding.eCause);
     out << "<tr class=\"" << pSeverity << "\" data-list=\"" << pList
         << "\" data-cause=\"" << pCause << "\"><td>" << pList << "</td><td>"
@@ -86,12 +88,20 @@ void WriteFindings(const CheckReport& report, std::ostream& out) {
 
 void WriteCheckHtml(const CheckReport& report, std::ostream& out) {
   std::string strVerdict = report.bPass ? "pass" : "FAIL";
-  strVerdict += " (fails on " + report.strFailOn + ")";
+  strVerdict += " (fails on " + report.strFailOn +
+                ", severities: " + report.PolicyText() + ")";
   WritePageStart("tavrink-host check " + report.strDate, report.bPass,
                  strVerdict, out);
   out << "<table class=\"facts\"><tr><th>date</th><td>"
       << HtmlText(report.strDate) << "</td></tr><tr><th>configuration</th><td>"
       << HtmlText(ShowSystemText(report.strConfig))
+      << "</td></tr><tr><th>trading date</th><td>"
+      << HtmlText(report.strTradingDate) << " (from "
+      << HtmlText(report.strTradingDateFrom) << ")"
+      << "</td></tr><tr><th>date check</th><td>"
+      << (report.bDateCheck ? "on" : "off")
+      << "</td></tr><tr><th>severities</th><td id=\"policy\">"
+      << HtmlText(report.PolicyText())
       << "</td></tr><tr><th>timer calls</th><td>" << report.nTimerCalls
       << "</td></tr></table>\n";
   if (!report.vecMinimumsMissed.empty()) {
