@@ -13,6 +13,7 @@
 #include "host/day_files/ini_config.h"
 #include "host/day_files/text_encoding.h"
 #include "host/output/check_report.h"
+#include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/check_page.h"
 #include "host/pass/day_pass.h"
@@ -320,6 +321,48 @@ void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
   }
 }
 
+// check --against: the day before through the module too, and each
+// list's change from it to this day; past --max-change a list fails.
+int JudgeAgainst(const CheckOptions& options, const CheckSettings& settings,
+                 const PassResult& pass, CheckReport* pReport,
+                 std::string* pError) {
+  Day before = settings.day;
+  if (!options.strAgainstDate.empty() &&
+      !ParseDay(options.strAgainstDate, &before)) {
+    *pError = "--against-date " + options.strAgainstDate +
+              " is not a day as YYYYMMDD";
+    return EXIT_USAGE;
+  }
+  DayPass dayBefore;
+  const int iCode = RunDayPass(options.strModule, options.strAgainst, before,
+                               &dayBefore, pError);
+  if (iCode != EXIT_DONE) return iCode;
+  AgainstReport& against = pReport->stAgainst;
+  against.bGiven = true;
+  against.strConfig = dayBefore.strConfig;
+  against.strDate = dayBefore.strDate;
+  against.bMaxChange = options.bMaxChange;
+  against.dMaxChange = options.dMaxChange;
+  std::vector<Change> vecChanges;
+  for (int i = 0; i < kListCount; ++i) {
+    const ListKind eKind = static_cast<ListKind>(i);
+    against.lists[i] = DiffList(eKind, dayBefore.stPass.vecSent[i],
+                                pass.vecSent[i], &vecChanges);
+    vecChanges.clear();
+    if (!options.bMaxChange) continue;
+    std::vector<std::string> vecFailures;
+    JudgeListChange(against.lists[i], options.dMaxChange, &vecFailures);
+    for (const std::string& strFailure : vecFailures)
+      pReport->vecFindings.push_back(ListFinding(
+          eKind, CAUSE_CHANGE_TOO_LARGE,
+          "from the day before (" + ShowSystemText(dayBefore.strConfig) +
+              "): " + strFailure));
+  }
+  for (const std::string& strNote : dayBefore.vecNotes)
+    pReport->vecNotes.push_back("the day before: " + strNote);
+  return EXIT_DONE;
+}
+
 int Fail(int iCode, const std::string& strText) {
   std::cerr << "tavrink-host: error: " << strText << '\n';
   return iCode;
@@ -370,6 +413,10 @@ int CheckCommand(const CheckOptions& options) {
   if (JudgePass(day.stPass, day.nMaxTicks, &pass))
     report.vecFindings.push_back(pass);
   JudgeUnchanged(readings, &report);
+  if (!options.strAgainst.empty()) {
+    iCode = JudgeAgainst(options, settings, day.stPass, &report, &strError);
+    if (iCode != EXIT_DONE) return Fail(iCode, strError);
+  }
   JudgeDay(settings, &report);
   const bool bWritten = WritePageAndReport(
       options.strHtml, [&](std::ostream& out) { WriteCheckHtml(report, out); },

@@ -119,6 +119,26 @@ void WriteCheckJson(const CheckReport& report, std::ostream& out) {
     lists[ListFactOf(static_cast<ListKind>(i)).pName] = item;
   }
   summary["lists"] = lists;
+  const AgainstReport& against = report.stAgainst;
+  if (against.bGiven) {
+    Json item;
+    item["config"] = ShowSystemText(against.strConfig);
+    item["date"] = against.strDate;
+    item["max_change"] =
+        against.bMaxChange ? Json(against.dMaxChange) : Json(nullptr);
+    Json changes = Json::object();
+    for (int i = 0; i < kListCount; ++i) {
+      const ListDiff& diff = against.lists[i];
+      changes[ListFactOf(static_cast<ListKind>(i)).pName] = {
+          {"before", diff.nBefore},
+          {"after", diff.nAfter},
+          {"added", diff.nAdded},
+          {"removed", diff.nRemoved},
+          {"changed", diff.nChanged}};
+    }
+    item["lists"] = changes;
+    summary["against"] = item;
+  }
   Json findings = Json::object();
   for (int c = 0; c < kCauseCount; ++c) {
     uint64_t n = 0;
@@ -226,6 +246,24 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
     if (nRows < vecOfCause.size())
       out << "    ... and " << vecOfCause.size() - nRows
           << " more (--all shows every one)\n";
+  }
+
+  const AgainstReport& against = report.stAgainst;
+  if (against.bGiven) {
+    out << "\nchange from the day before ("
+        << EscapeControls(ShowSystemText(against.strConfig)) << ", "
+        << against.strDate << ")\n";
+    std::vector<ReportRow> vecRows = {
+        {"list", "before", "today", "added", "removed", "changed"}};
+    for (int i = 0; i < kListCount; ++i) {
+      const ListDiff& diff = against.lists[i];
+      vecRows.push_back(
+          {ListFactOf(static_cast<ListKind>(i)).pName,
+           std::to_string(diff.nBefore), std::to_string(diff.nAfter),
+           std::to_string(diff.nAdded), std::to_string(diff.nRemoved),
+           std::to_string(diff.nChanged)});
+    }
+    PrintReportTable(vecRows, "  ", out);
   }
 
   if (!report.vecNotes.empty()) {

@@ -122,6 +122,24 @@ void WriteCheckHtml(const CheckReport& report, std::ostream& out) {
       },
       out);
 
+  const AgainstReport& against = report.stAgainst;
+  if (against.bGiven) {
+    out << "<h2>Change from the day before</h2>\n<p>"
+        << HtmlText(ShowSystemText(against.strConfig)) << ", "
+        << HtmlText(against.strDate) << "</p>\n<table id=\"against\">"
+        << "<thead><tr><th>list</th><th>before</th><th>today</th>"
+           "<th>added</th><th>removed</th><th>changed</th></tr></thead>"
+           "<tbody>\n";
+    for (int i = 0; i < kListCount; ++i) {
+      const ListDiff& diff = against.lists[i];
+      out << "<tr><td>" << ListFactOf(static_cast<ListKind>(i)).pName
+          << "</td><td class=\"n\">" << diff.nBefore << "</td><td class=\"n\">"
+          << diff.nAfter << "</td><td class=\"n\">" << diff.nAdded
+          << "</td><td class=\"n\">" << diff.nRemoved << "</td><td class=\"n\">"
+          << diff.nChanged << "</td></tr>\n";
+    }
+    out << "</tbody></table>\n";
+  }
   WriteFindings(report, out);
   WriteNotes(report.vecNotes, out);
   WritePageEnd(out);
