@@ -1,8 +1,11 @@
 #include "host/commands/check_command.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "host/check/check_compare.h"
@@ -17,6 +20,7 @@
 #include "host/output/report_file.h"
 #include "host/pages/check_page.h"
 #include "host/pass/day_pass.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -363,9 +367,74 @@ int JudgeAgainst(const CheckOptions& options, const CheckSettings& settings,
   return EXIT_DONE;
 }
 
+// check --settle: waits until no configured file's size or time has changed
+// for dSettle seconds, at most dWait seconds. False when some still changed
+// at the deadline; each of those lists gets a finding.
+bool SettleFiles(const DayPass& day, double dSettle, double dWait,
+                 std::vector<Finding>* pFindings) {
+  auto stamps = [&day](PlatformFileStamp stamp[kListCount]) {
+    for (int i = 0; i < kListCount; ++i) {
+      stamp[i] = PlatformFileStamp{-1, -1};
+      if (day.lists[i].bConfigured &&
+          !PlatformGetFileStamp(day.lists[i].strResolved.c_str(), &stamp[i]))
+        stamp[i] = PlatformFileStamp{-1, -1};
+    }
+  };
+  const int64_t nSettleMs = static_cast<int64_t>(dSettle * 1000.0);
+  const int64_t nStart = PlatformMonotonicMillis();
+  const int64_t nDeadline = nStart + static_cast<int64_t>(dWait * 1000.0);
+  PlatformFileStamp last[kListCount];
+  stamps(last);
+  int64_t nSince = nStart;  // no change seen since
+  bool bChanging[kListCount] = {false, false, false};
+  for (;;) {
+    const int64_t nNow = PlatformMonotonicMillis();
+    if (nNow - nSince >= nSettleMs) return true;
+    if (nNow >= nDeadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(
+        std::min<int64_t>({100, nSettleMs, nDeadline - nNow})));
+    PlatformFileStamp now[kListCount];
+    stamps(now);
+    for (int i = 0; i < kListCount; ++i) {
+      if (now[i] == last[i]) continue;
+      bChanging[i] = true;
+      nSince = PlatformMonotonicMillis();
+      last[i] = now[i];
+    }
+  }
+  char szText[160];
+  snprintf(szText, sizeof(szText),
+           "still changing after --wait %g seconds (--settle %g): the file is "
+           "being written or copied; it was not judged",
+           dWait, dSettle);
+  for (int i = 0; i < kListCount; ++i)
+    if (bChanging[i])
+      pFindings->push_back(ListFinding(static_cast<ListKind>(i),
+                                       CAUSE_CHANGED_DURING_CHECK, szText));
+  return false;
+}
+
 int Fail(int iCode, const std::string& strText) {
   std::cerr << "tavrink-host: error: " << strText << '\n';
   return iCode;
+}
+
+// Writes the page and the report; the exit code of the verdict, or of a
+// report that could not be written.
+int WriteCheck(const CheckOptions& options, const CheckReport& report) {
+  std::string strError;
+  const bool bWritten = WritePageAndReport(
+      options.strHtml, [&](std::ostream& out) { WriteCheckHtml(report, out); },
+      options.strOutput,
+      [&](std::ostream& out) {
+        if (options.strFormat == "json")
+          WriteCheckJson(report, out);
+        else
+          WriteCheckText(report, options.bAll ? 0 : kTextShown, out);
+      },
+      &strError);
+  if (!bWritten) return Fail(EXIT_IO, strError);
+  return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
 }
 
 }  // namespace
@@ -389,6 +458,11 @@ int CheckCommand(const CheckOptions& options) {
   SetTradingDate(options, &config, &report);
   const bool bEnabled = config.GetConfigInt(kEnableSection, kEnableKey, 0) != 0;
 
+  bool bSettled = true;
+  if (options.dSettle > 0)
+    bSettled =
+        SettleFiles(day, options.dSettle, options.dWait, &report.vecFindings);
+
   // The files are read as the host reads them before the module's pass.
   ListReading readings[kListCount];
   for (int i = 0; i < kListCount; ++i) {
@@ -400,6 +474,11 @@ int CheckCommand(const CheckOptions& options) {
     list.stFile.strBytes.clear();
   }
 
+  if (!bSettled) {
+    // Files still being written are not judged, nor handed to the module.
+    JudgeDay(settings, &report);
+    return WriteCheck(options, report);
+  }
   iCode = PassDay(options.strModule, &config, &day, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
   report.vecNotes = day.vecNotes;
@@ -418,16 +497,5 @@ int CheckCommand(const CheckOptions& options) {
     if (iCode != EXIT_DONE) return Fail(iCode, strError);
   }
   JudgeDay(settings, &report);
-  const bool bWritten = WritePageAndReport(
-      options.strHtml, [&](std::ostream& out) { WriteCheckHtml(report, out); },
-      options.strOutput,
-      [&](std::ostream& out) {
-        if (options.strFormat == "json")
-          WriteCheckJson(report, out);
-        else
-          WriteCheckText(report, options.bAll ? 0 : kTextShown, out);
-      },
-      &strError);
-  if (!bWritten) return Fail(EXIT_IO, strError);
-  return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
+  return WriteCheck(options, report);
 }

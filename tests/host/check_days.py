@@ -300,6 +300,55 @@ class CheckDays(unittest.TestCase):
                 self.assertIn(folder, summary[0]["config"], name)
 
 
+class SettleDays(unittest.TestCase):
+    """--settle: a morning job started while a file is still arriving."""
+
+    def setUp(self):
+        if ARGS.emulator:
+            self.skipTest("not a W case")
+
+    def run_while_written(self, write_for, args):
+        import threading
+        import time
+        with tempfile.TemporaryDirectory() as temp:
+            day = os.path.join(temp, "day")
+            os.mkdir(day)
+            for f in FILES:
+                shutil.copy(os.path.join(EXAMPLES, f), day)
+            lines = read(day, "bondtraderinfo.tsv").splitlines(keepends=True)
+            write(day, "bondtraderinfo.tsv", b"".join(lines[:5]))
+            done = time.monotonic() + write_for
+
+            def copy():
+                # The rest arrives a line at a time, as a slow copy writes.
+                rest = lines[5:]
+                while rest and time.monotonic() < done:
+                    time.sleep(write_for / len(lines))
+                    with open(path(day, "bondtraderinfo.tsv"), "ab") as f:
+                        f.write(rest.pop(0))
+                with open(path(day, "bondtraderinfo.tsv"), "ab") as f:
+                    f.write(b"".join(rest))
+            writer = threading.Thread(target=copy)
+            writer.start()
+            try:
+                result = CheckDays().run_check(day, args)
+            finally:
+                writer.join()
+            out = result.stdout.decode("utf-8", "replace")
+            return result.returncode, out
+
+    def test_waits_for_a_file_being_copied(self):
+        rc, out = self.run_while_written(1.0, ["--settle", "1", "--wait", "20"])
+        self.assertEqual(rc, 0, out)
+        self.assertIn('"trader":{"in_file":30,"sent":30}', out)
+
+    def test_gives_up_at_the_deadline(self):
+        rc, out = self.run_while_written(4.0, ["--settle", "2", "--wait", "1"])
+        self.assertEqual(rc, 9, out)
+        self.assertIn('"cause":"changed_during_check"', out)
+        self.assertIn("still changing after --wait 1 seconds", out)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", required=True)
