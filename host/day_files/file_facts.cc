@@ -20,7 +20,8 @@ FileFacts StatFileFacts(const std::string& strPath) {
     return facts;
   }
   facts.bExists = true;
-  facts.nSize = static_cast<uint64_t>(stInfo.st_size);
+  facts.bFolder = (stInfo.st_mode & S_IFMT) == S_IFDIR;
+  facts.nSize = facts.bFolder ? 0 : static_cast<uint64_t>(stInfo.st_size);
   const time_t tModified = stInfo.st_mtime;
   // The program is single-threaded: the static result of localtime serves.
   if (const std::tm* pLocal = std::localtime(&tModified)) {

@@ -9,6 +9,7 @@ struct FileFacts {
   bool bExists = false;
   bool bRead = false;    // its bytes are in strBytes
   std::string strError;  // why not read: a folder, cannot be opened, ...
+  bool bFolder = false;  // a folder stands under the path: it has no size
   uint64_t nSize = 0;
   std::string strModified;  // local time, "YYYY-MM-DDTHH:MM:SS"
   std::string strBytes;

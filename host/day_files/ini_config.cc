@@ -9,6 +9,7 @@
 #include "host/day_files/file_facts.h"
 #include "host/day_files/file_paths.h"
 #include "host/day_files/ini_lines.h"
+#include "host/day_files/text_encoding.h"
 #include "host_link/wire.h"
 #include "platform/platform.h"
 
@@ -83,6 +84,11 @@ bool CIniConfig::Load(const std::string& strPath, std::string* pError) {
   if (!ReadWholeFile(strPath, &strText)) {
     m_mapEntries.clear();
     *pError = "cannot read the configuration file " + strPath;
+    return false;
+  }
+  if (std::string(SniffEncoding(strText)) == "utf-16") {
+    m_mapEntries.clear();
+    *pError = strPath + ": UTF-16: save it as UTF-8 or ANSI";
     return false;
   }
   return LoadText(strText, strPath, FolderOf(strPath), pError);

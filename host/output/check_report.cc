@@ -20,7 +20,7 @@ Json FileJson(ListKind eList, const ListReport& list) {
   line["resolved"] =
       TextOrNull(list.bConfigured, ShowSystemText(list.strResolved));
   line["exists"] = file.bExists;
-  line["size"] = NumberOrNull(file.bExists, file.nSize);
+  line["size"] = NumberOrNull(file.bExists && !file.bFolder, file.nSize);
   line["modified"] = TextOrNull(!file.strModified.empty(), file.strModified);
   line["encoding"] = TextOrNull(file.bRead, list.strEncoding);
   line["loaded"] = list.bLoaded;
@@ -193,7 +193,9 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
          list.bLoaded ? "yes" : "no",
          list.bCounted ? std::to_string(list.nInFile) : "-",
          std::to_string(list.nSent), ReportCell(file.bRead, list.strEncoding),
-         file.bExists ? std::to_string(file.nSize) : "-",
+         file.bFolder   ? "(folder)"
+         : file.bExists ? std::to_string(file.nSize)
+                        : "-",
          ReportCell(!file.strModified.empty(), file.strModified),
          list.bConfigured ? ReportCell(true, ShowSystemText(list.strResolved))
                           : "(not configured)"});

@@ -75,6 +75,10 @@ int RunDayPass(const std::string& strModule, const std::string& strConfig,
 void NoteCodePage(std::vector<std::string>* pNotes) {
   if (PlatformAnsiCodePage() != 936)
     pNotes->push_back(
-        "the ANSI code page is " + std::to_string(PlatformAnsiCodePage()) +
-        ", not 936 (GBK): every Chinese name would go out as '?'");
+        "this machine's ANSI code page is " +
+        std::to_string(PlatformAnsiCodePage()) +
+        ", not 936 (GBK) as on the production host: names are converted as "
+        "a host on this machine would convert them, not as production's "
+        "(here every Chinese name goes out as '?'); check on a machine at "
+        "code page 936 for the names production sends");
 }

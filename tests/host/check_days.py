@@ -300,6 +300,76 @@ class CheckDays(unittest.TestCase):
                 self.assertIn(folder, summary[0]["config"], name)
 
 
+def make_day(temp, changes, folder="day"):
+    day = os.path.join(temp, folder)
+    os.mkdir(day)
+    for f in FILES:
+        shutil.copy(os.path.join(EXAMPLES, f), day)
+    for change in changes:
+        change(day)
+    return day
+
+
+class MessageDays(unittest.TestCase):
+    """What the operator reads: each message says what to do."""
+
+    def setUp(self):
+        if ARGS.emulator:
+            self.skipTest("not a W case")
+
+    def run_host(self, day, args):
+        command = [ARGS.host] + args
+        return subprocess.run(command, cwd=day, capture_output=True,
+                              timeout=120)
+
+    def test_messages(self):
+        wrong_day = [
+            rename("bondmbrinfo.xml", "bondmbrinfo20201106.xml"),
+            replace("tavrink.ini", b"bondmbrinfo = bondmbrinfo.xml",
+                    b"bondmbrinfo = bondmbrinfoYYYYMMDD.xml"),
+            replace("tavrink.ini", b"check_init_date = 0",
+                    b"check_init_date = 1")]
+        cases = [
+            # name, changes, arguments, exit code, texts in stdout, in stderr
+            ("ini_utf16", [recode("tavrink.ini", "utf-8", "utf-16")],
+             ["check", "--config", "tavrink.ini"], 3, [],
+             ["UTF-16: save it as UTF-8 or ANSI"]),
+            ("tomorrow_held_back", wrong_day,
+             ["check", "--config", "tavrink.ini", "--date", "20201106"], 9,
+             ['file\'s date "20201106" (from its name, resolved for '
+              '20201106) is not the trading date "20201105" (from the '
+              "configuration's [init_date] 1)",
+              "trading date   20201105 (from the configuration's "
+              "[init_date] 1)",
+              "date check     on"], []),
+            ("folder_has_no_size", [make_folder("bondtraderinfo.tsv")],
+             ["check", "--config", "tavrink.ini", "--date", "20201105"], 9,
+             ["(folder)", "1 error, 0 warnings, 0 notes"], []),
+            ("policy_shown", [],
+             ["check", "--config", "tavrink.ini", "--date", "20201105",
+              "--severity", "cut=note", "--severity", "duplicate_id=error"],
+             0, ["severities     duplicate_id=error, cut=note"], []),
+            ("diff_says_why_a_list_went",
+             [lambda d: os.remove(path(d, "bondtraderinfo.tsv"))],
+             ["diff", "--config", os.path.join(EXAMPLES, "tavrink.ini"),
+              "--against", "tavrink.ini", "--date", "20201105"], 0,
+             ["after: the trader list sent no record: its file did not "
+              "load: no such file"], []),
+        ]
+        for (name, changes, args, rc, outs, errs) in cases:
+            with self.subTest(case=name), \
+                    tempfile.TemporaryDirectory() as temp:
+                day = make_day(temp, changes)
+                result = self.run_host(day, args)
+                out = result.stdout.decode("utf-8", "replace")
+                err = result.stderr.decode("utf-8", "replace")
+                self.assertEqual(result.returncode, rc, out + err)
+                for text in outs:
+                    self.assertIn(text, out)
+                for text in errs:
+                    self.assertIn(text, err)
+
+
 class SettleDays(unittest.TestCase):
     """--settle: a morning job started while a file is still arriving."""
 
