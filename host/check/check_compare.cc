@@ -157,7 +157,7 @@ void CompareMembers(const std::vector<MemberElement>& vecElements,
           Make(LIST_MEMBER, CAUSE_CUT, element.iLine, strKey,
                std::to_string(strAgency.size()) + " bytes sent"),
           kMemberRecord.fields[0].pName, strKey, SentShown(strAgency));
-      finding.bKeyField = true;
+      finding.bRaised = true;
       pFindings->push_back(finding);
     }
     const auto stAgency = mapAgency.emplace(strAgency, &member);
@@ -273,18 +273,23 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
                                    std::to_string(strFile.size()) +
                                    " bytes sent"),
             field.pName, show(strFile), SentShown(strSent));
-        cut.bKeyField = i == list.iIdField || i == list.iAgencyField;
+        cut.bRaised = i == list.iIdField || i == list.iAgencyField;
         pFindings->push_back(cut);
       }
     }
     const std::string strId = TrimSpaces(vecFields[0]);
     if (!strId.empty()) {
       const auto stFirst = mapFirstLine.emplace(strId, line.iLine);
-      if (!stFirst.second)
-        pFindings->push_back(finding(CAUSE_DUPLICATE_ID,
-                                     "first on line " +
-                                         std::to_string(stFirst.first->second) +
-                                         "; sent twice"));
+      if (!stFirst.second) {
+        // Sent twice: the format does not resolve it, the back end gets
+        // two records of one key.
+        Finding twice =
+            finding(CAUSE_DUPLICATE_ID,
+                    "first on line " + std::to_string(stFirst.first->second) +
+                        "; sent twice");
+        twice.bRaised = true;
+        pFindings->push_back(twice);
+      }
     }
     const std::string& strAgency = sent[list.iAgencyField];
     if (pMemberAgencies != nullptr && !strAgency.empty() &&

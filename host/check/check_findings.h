@@ -53,8 +53,7 @@ enum Cause {
 const char* CauseName(Cause eCause);
 // The cause of a name; false for an unknown one.
 bool CauseNamed(const std::string& strName, Cause* pCause);
-// The default severity of a cause's findings. A cut identifier is an error
-// whatever its cause's default: the back end gets a wrong key.
+// The default severity of a cause's findings (see Finding::bRaised).
 Severity CauseSeverity(Cause eCause);
 // "ignore", "note", "warning", "error".
 const char* SeverityName(Severity eSeverity);
@@ -86,11 +85,13 @@ struct Finding {
   std::string strFileValue;
   std::string strSentValue;
   std::string strDetail;  // what happened, in words; may be empty
-  // Set by the verdict from the policy; an identifier's cut is raised to
-  // an error by bKeyField.
+  // Set by the verdict from the policy. bRaised: an error whatever its
+  // cause's default, unless the operator set the cause's severity (an
+  // identifier cut, a roster identifier sent twice: the back end gets a
+  // wrong or an ambiguous key).
   Severity eSeverity = SEVERITY_ERROR;
-  bool bKeyField = false;  // strField is the list's identifier
-  bool bLost = false;      // the record does not reach the back end
+  bool bRaised = false;
+  bool bLost = false;  // the record does not reach the back end
 };
 
 #endif  // TAVRINK_HOST_CHECK_CHECK_FINDINGS_H_

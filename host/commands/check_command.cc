@@ -293,8 +293,7 @@ void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
   size_t nKept = 0;
   for (Finding& finding : vecFindings) {
     finding.eSeverity = policy.eSeverity[finding.eCause];
-    if (finding.eCause == CAUSE_CUT && finding.bKeyField &&
-        !policy.bSet[CAUSE_CUT])
+    if (finding.bRaised && !policy.bSet[finding.eCause])
       finding.eSeverity = SEVERITY_ERROR;
     if (finding.eSeverity == SEVERITY_IGNORE) {
       ++pReport->mapIgnored[finding.eCause];

@@ -151,6 +151,9 @@ FIRST_NAME = "<MemberName>松溪银行股份有限公司</MemberName>".encode()
 # code, causes that must be among the findings (cause or cause:severity).
 
 PASS, FAIL = 0, 9
+# In a case's arguments: --config names the INI by its absolute path (else
+# relative to the day's folder, the current folder of the run).
+ABSOLUTE_CONFIG = "(absolute --config)"
 DAYS = [
     ("example", True, "day", [], [], PASS, []),
     ("crlf_everywhere", False, "day", [line_ends(b"\r\n")], [], PASS, []),
@@ -160,8 +163,8 @@ DAYS = [
     ("ini_bom", False, "day", [prepend("tavrink.ini", codecs.BOM_UTF8)], [],
      PASS, []),
     ("chinese_folder_relative", True, "日 报 文件", [], [], PASS, []),
-    ("chinese_folder_absolute", True, "日 报 文件", [absolute_paths], [],
-     PASS, []),
+    ("chinese_folder_absolute", True, "日 报 文件", [absolute_paths],
+     [ABSOLUTE_CONFIG], PASS, []),
     ("long_member_name", False, "day",
      [replace("bondmbrinfo.xml", FIRST_NAME,
               ("<MemberName>" + LONG_NAME + "</MemberName>").encode())],
@@ -206,6 +209,11 @@ DAYS = [
     ("roster_cut_mid_character", False, "day",
      [cut_inside("bondinvestorinfo.tsv", 20, 3)], [], FAIL,
      ["cut_last_line"]),
+    ("duplicated_roster_id", False, "day",
+     [lambda d: write(d, "bondtraderinfo.tsv",
+                      read(d, "bondtraderinfo.tsv") +
+                      read(d, "bondtraderinfo.tsv").splitlines(True)[0])],
+     [], FAIL, ["duplicate_id:error"]),
     ("misspelt_section", False, "day",
      [replace("tavrink.ini", b"[init_date]", b"[init-date]")], [], FAIL,
      ["config_typo"]),
@@ -247,14 +255,15 @@ class CheckDays(unittest.TestCase):
     def run_check(self, day, args):
         command = [ARGS.host, "check", "--config",
                    os.path.join(day, "tavrink.ini"), "--format", "json"]
-        command += args
+        command += [a for a in args if a != ABSOLUTE_CONFIG]
         if not any(a == "--date" for a in args):
             command += ["--date", "20201105"]
         if ARGS.emulator:
             command = [ARGS.emulator] + command
         # The configuration named relative to the current folder, as an
         # operator in the day's folder writes it.
-        command[command.index("--config") + 1] = "tavrink.ini"
+        if ABSOLUTE_CONFIG not in args:
+            command[command.index("--config") + 1] = "tavrink.ini"
         return subprocess.run(command, cwd=day, capture_output=True,
                               timeout=120)
 
