@@ -214,7 +214,7 @@ DAYS = [
                       read(d, "bondtraderinfo.tsv") +
                       read(d, "bondtraderinfo.tsv").splitlines(True)[0])],
      [], FAIL, ["duplicate_id:error"]),
-    ("misspelt_section", False, "day",
+    ("misspelt_section", True, "day",
      [replace("tavrink.ini", b"[init_date]", b"[init-date]")], [], FAIL,
      ["config_typo"]),
     ("misspelt_key", True, "day",
