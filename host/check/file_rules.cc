@@ -158,10 +158,9 @@ bool JudgeLastLine(ListKind eKind, const std::string& strBytes,
 }
 
 bool JudgeChanged(ListKind eKind, const FileFacts& before,
-                  const FileFacts& after, Finding* pFinding) {
+                  const FileFacts& after, bool bSameBytes, Finding* pFinding) {
   if (before.bExists == after.bExists && before.nSize == after.nSize &&
-      before.strModified == after.strModified &&
-      before.strBytes == after.strBytes)
+      before.strModified == after.strModified && bSameBytes)
     return false;
   std::string strDetail = "the file changed while check ran (";
   if (before.bExists != after.bExists)

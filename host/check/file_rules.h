@@ -36,10 +36,11 @@ bool JudgeHeaderLine(ListKind eKind, const std::vector<RosterLine>& vecLines,
 bool JudgeLastLine(ListKind eKind, const std::string& strBytes,
                    const std::vector<RosterLine>& vecLines, Finding* pFinding);
 
-// The file as the program read it against the file after the module's pass:
-// a change of size, time or bytes means the two read different versions.
+// The file as the program read it against the file after the module's pass
+// (after without its bytes; bSameBytes: it holds the bytes before has): a
+// change of size, time or bytes means the two read different versions.
 bool JudgeChanged(ListKind eKind, const FileFacts& before,
-                  const FileFacts& after, Finding* pFinding);
+                  const FileFacts& after, bool bSameBytes, Finding* pFinding);
 
 // Moves the findings of eKind from index nFrom on that fold under *pHead
 // (all of them, or those of iLine when it is not 0, never pHead's own

@@ -272,13 +272,14 @@ void JudgeUnchanged(const ListReading readings[kListCount],
     const ListKind eKind = static_cast<ListKind>(i);
     const ListReport& list = pReport->lists[i];
     if (!list.bConfigured) continue;
-    const FileFacts after = list.stFile.bExists && readings[i].stFile.bRead
-                                ? ReadFileFacts(list.strResolved)
-                                : StatFileFacts(list.strResolved);
-    FileFacts before = readings[i].stFile;
-    if (!before.bRead) before.strBytes.clear();
+    const FileFacts& before = readings[i].stFile;
+    const FileFacts after = StatFileFacts(list.strResolved);
+    // Only a file that was read is read again: the others have no bytes to
+    // meet.
+    const bool bSameBytes =
+        !before.bRead || FileHoldsBytes(list.strResolved, before.strBytes);
     Finding finding;
-    if (!JudgeChanged(eKind, before, after, &finding)) continue;
+    if (!JudgeChanged(eKind, before, after, bSameBytes, &finding)) continue;
     FoldFindings(eKind, 0, 0, &finding, &vecFindings);
     vecFindings.push_back(finding);
   }

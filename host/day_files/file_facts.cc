@@ -71,6 +71,22 @@ FileFacts ReadFileFacts(const std::string& strPath) {
   return facts;
 }
 
+bool FileHoldsBytes(const std::string& strPath, const std::string& strBytes) {
+  FILE* pFile = PlatformOpenBinary(strPath.c_str());
+  if (pFile == nullptr) return false;
+  char buffer[65536];
+  size_t nAt = 0, n;
+  bool bSame = true;
+  while (bSame && (n = fread(buffer, 1, sizeof(buffer), pFile)) > 0) {
+    bSame =
+        nAt + n <= strBytes.size() && strBytes.compare(nAt, n, buffer, n) == 0;
+    nAt += n;
+  }
+  bSame = bSame && ferror(pFile) == 0 && nAt == strBytes.size();
+  fclose(pFile);
+  return bSame;
+}
+
 bool ReadWholeFile(const std::string& strPath, std::string* pBytes) {
   FILE* pFile = PlatformOpenBinary(strPath.c_str());
   if (pFile == nullptr) return false;

@@ -21,6 +21,10 @@ FileFacts ReadFileFacts(const std::string& strPath);
 // stays false.
 FileFacts StatFileFacts(const std::string& strPath);
 
+// True when the file at strPath holds exactly strBytes, read a piece at a
+// time (no second copy of a large file in memory).
+bool FileHoldsBytes(const std::string& strPath, const std::string& strBytes);
+
 // The bytes of the file at strPath, whole, into *pBytes (the INI file, a
 // captured message); false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& strPath, std::string* pBytes);

@@ -3,6 +3,7 @@
 // module's, records lost that no other finding explains.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,8 @@ TEST(CheckPassRule, ChangedDuringCheck) {
   for (const ChangeCase& c : kCases) {
     SCOPED_TRACE(c.pName);
     Finding finding;
-    ASSERT_EQ(JudgeChanged(LIST_TRADER, c.before, c.after, &finding),
+    ASSERT_EQ(JudgeChanged(LIST_TRADER, c.before, c.after,
+                           c.before.strBytes == c.after.strBytes, &finding),
               c.bChanged);
     if (!c.bChanged) continue;
     EXPECT_EQ(finding.eCause, CAUSE_CHANGED_DURING_CHECK);
@@ -98,6 +100,35 @@ TEST(CheckPassRule, ChangedDuringCheck) {
     EXPECT_NE(finding.strDetail.find(c.pDetailHas), std::string::npos)
         << finding.strDetail;
   }
+}
+
+// The second reading meets the file piece by piece with the first.
+TEST(CheckPassRule, FileHoldsBytes) {
+  const std::string strPath =
+      ::testing::TempDir() + "tavrink_file_holds_bytes.tsv";
+  const std::string strBig(200000, 'x');
+  struct {
+    const char* pName;
+    std::string strFile, strRead;
+    bool bSame;
+  } const kCases[] = {
+      {"same", strBig, strBig, true},
+      {"grown", strBig + "y", strBig, false},
+      {"shrunk", strBig, strBig + "y", false},
+      {"one_byte_other", strBig.substr(0, 70000) + "y" + strBig.substr(70001),
+       strBig, false},
+      {"empty", "", "", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pName);
+    FILE* pFile = fopen(strPath.c_str(), "wb");
+    ASSERT_NE(pFile, nullptr);
+    fwrite(c.strFile.data(), 1, c.strFile.size(), pFile);
+    fclose(pFile);
+    EXPECT_EQ(FileHoldsBytes(strPath, c.strRead), c.bSame);
+  }
+  remove(strPath.c_str());
+  EXPECT_FALSE(FileHoldsBytes(strPath, ""));
 }
 
 Finding Of(ListKind eList, Cause eCause, bool bLost) {
