@@ -472,6 +472,8 @@ int CheckCommand(const CheckOptions& options) {
     ReadList(static_cast<ListKind>(i), &list, &readings[i]);
     list.stFile = readings[i].stFile;
     list.stFile.strBytes.clear();
+    // The pass's timer calls follow the files as read, not as first seen.
+    day.lists[i].stFile = list.stFile;
   }
 
   if (!bSettled) {
