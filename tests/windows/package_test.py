@@ -87,8 +87,15 @@ class Package(unittest.TestCase):
         self.assertTrue(shown.endswith(expected), "%s\n%s" % (shown, expected))
         with open(ARGS.golden, encoding="utf-8") as golden:
             expected_records = [json.loads(line) for line in golden if line.strip()]
-        records = [json.loads(line) for line in out.splitlines() if line.strip()]
-        self.assertEqual(expected_records, records)
+        lines = [json.loads(line) for line in out.splitlines() if line.strip()]
+        # The records as on every platform, then the run's summary, whose
+        # paths are this package's.
+        self.assertEqual(expected_records, lines[:-1])
+        summary = lines[-1]
+        self.assertEqual("summary", summary.get("type"), summary)
+        for path in summary["paths"].values():
+            self.assertTrue(path.replace("\\", "/").lower().startswith(
+                shown[:-len("tavrink.ini")]), path)
 
     def test_check_of_the_example_passes(self):
         # As the package's README has it: from the package's folder.
@@ -130,8 +137,10 @@ class Package(unittest.TestCase):
         with open(os.path.join(self.root, "README.md"), encoding="utf-8") as f:
             readme = f.read()
         # Commands of a source tree, which the package does not hold.
-        for word in ("scripts/", "build/", "cmake"):
-            self.assertNotIn(word, readme)
+        foreign = [line for line in readme.splitlines()
+                   if any(word in line for word in ("scripts/", "build/",
+                                                    "cmake"))]
+        self.assertEqual([], foreign)
         self.assertIn("tavrink-host\\tavrink-host.exe check", readme)
 
 
@@ -157,6 +166,9 @@ def main():
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--golden", required=True)
     ARGS, rest = parser.parse_known_args()
+    # The runs change folders.
+    for name in ("zip", "wine_run", "golden"):
+        setattr(ARGS, name, os.path.abspath(getattr(ARGS, name)))
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
