@@ -2,7 +2,8 @@
 """The operator's package as an operator gets it: the built zip unpacked
 into an empty folder and tavrink-host.exe run from there under Wine, away
 from the build tree. Its example runs without --config and checks clean,
-and every page it holds links only to files it holds.
+the README's commands on the example run in cmd, and every page it holds
+links only to files it holds.
 
     package_test.py --zip PACKAGE.zip --wine-run scripts/wine-run.sh \
         --golden tests/fixtures/host/example_pass.jsonl
@@ -97,12 +98,22 @@ class Package(unittest.TestCase):
             self.assertTrue(path.replace("\\", "/").lower().startswith(
                 shown[:-len("tavrink.ini")]), path)
 
-    def test_check_of_the_example_passes(self):
-        # As the package's README has it: from the package's folder.
-        code, out, err = run(["tavrink-host/tavrink-host.exe", "check",
-                              "--config", "examples\\tavrink.ini"], self.root)
-        self.assertEqual(0, code, out + err)
-        self.assertIn("verdict: pass", out)
+    def test_readme_commands_on_the_example_run_in_cmd(self):
+        # run and check of the example: the README's cmd lines that need
+        # nothing beyond the package (the others name a day's folder of the
+        # operator's machine), as an operator types them in its folder.
+        with open(os.path.join(self.root, "README.md"), encoding="utf-8") as f:
+            lines = [line.strip() for line in f
+                     if line.startswith("    tavrink-host\\tavrink-host.exe")
+                     and "D:\\" not in line]
+        checks = [line for line in lines if " check " in line]
+        self.assertEqual(1, len(checks), lines)
+        for line in lines:
+            code, out, err = run(["cmd.exe", "/c", line], self.root)
+            # The example is a clean day: its check passes.
+            self.assertEqual(0, code, "%s\n%s%s" % (line, out, err))
+            if line in checks:
+                self.assertIn("verdict: pass", out)
 
     def test_every_link_of_the_pages_leads_into_the_package(self):
         pages = []
