@@ -46,10 +46,13 @@ install(CODE "
   endif()" COMPONENT operator)
 install(FILES $<TARGET_FILE:korvex> $<TARGET_FILE:os_log>
         DESTINATION tavrink-host COMPONENT operator)
+# Every page of docs/ and the pictures they show: the pages link to one
+# another and to docs/images/ by relative paths.
 file(GLOB TAVRINK_PACKAGE_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+# The package's README is its own page, not a page of docs/.
 list(REMOVE_ITEM TAVRINK_PACKAGE_DOCS ${CMAKE_SOURCE_DIR}/docs/package-readme.md)
 file(GLOB TAVRINK_PACKAGE_DOC_IMAGES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/docs/images/*)
+     ${CMAKE_SOURCE_DIR}/docs/images/*.png)
 file(GLOB TAVRINK_PACKAGE_EXAMPLES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/examples/*.ini ${CMAKE_SOURCE_DIR}/examples/*.xml
      ${CMAKE_SOURCE_DIR}/examples/*.tsv)
