@@ -12,32 +12,19 @@ links only to files it holds.
 import argparse
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
-import urllib.parse
 import zipfile
 
 ARGS = None
 
-# A link target with a scheme (https:, mailto:) leads out of the package.
-SCHEME = re.compile(r"^[A-Za-z][A-Za-z0-9+.-]*:")
-INLINE_LINK = re.compile(r"!?\[(?:[^\]\\]|\\.)*\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)")
-REFERENCE_LINK = re.compile(r"^ {0,3}\[[^\]]+\]:\s*<?(\S+?)>?(?:\s|$)", re.M)
-FENCE = re.compile(r"^ {0,3}(```|~~~).*?^ {0,3}\1[^\n]*$", re.M | re.S)
-CODE_SPAN = re.compile(r"(`+)(?:(?!\1).)+?\1", re.S)
-
-
-def link_targets(text):
-    """The link and image targets of a Markdown page, code left out."""
-    text = CODE_SPAN.sub("", FENCE.sub("", text))
-    # An indented code block shows text, links included, as it stands.
-    text = "\n".join(line for line in text.split("\n")
-                     if not line.startswith(("    ", "\t")))
-    return INLINE_LINK.findall(text) + REFERENCE_LINK.findall(text)
+# The repository's own link checker: README.md and docs/*.md of a folder,
+# links and headings.
+LINKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs",
+                     "links.py")
 
 
 def run(argv, cwd):
@@ -116,33 +103,12 @@ class Package(unittest.TestCase):
                 self.assertIn("verdict: pass", out)
 
     def test_every_link_of_the_pages_leads_into_the_package(self):
-        pages = []
-        for folder, _, files in os.walk(self.root):
-            pages += [os.path.join(folder, f) for f in files
-                      if f.endswith(".md")]
-        self.assertIn(os.path.join(self.root, "README.md"), pages)
-        self.assertIn(os.path.join(self.root, "docs", "operator-guide.md"),
-                      pages)
-        broken = []
-        linked = 0
-        for page in pages:
-            with open(page, encoding="utf-8") as f:
-                targets = link_targets(f.read())
-            for target in targets:
-                if SCHEME.match(target) or target.startswith("#"):
-                    continue
-                linked += 1
-                path = urllib.parse.unquote(target.split("#", 1)[0])
-                resolved = os.path.normpath(
-                    os.path.join(os.path.dirname(page), path))
-                inside = os.path.commonpath([resolved, self.root]) == self.root
-                if not inside or not os.path.exists(resolved):
-                    broken.append("%s: %s" % (os.path.relpath(page, self.root),
-                                              target))
-        self.assertEqual([], broken)
-        # The pages do link to each other and show images: a checker that
-        # found no link would pass anything.
-        self.assertGreater(linked, 10)
+        for page in ("README.md", os.path.join("docs", "operator-guide.md"),
+                     os.path.join("docs", "images", "check-page.png")):
+            self.assertTrue(os.path.isfile(os.path.join(self.root, page)), page)
+        done = subprocess.run([sys.executable, LINKS, self.root],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(0, done.returncode, done.stdout + done.stderr)
 
     def test_readme_speaks_of_the_package_only(self):
         with open(os.path.join(self.root, "README.md"), encoding="utf-8") as f:
@@ -153,21 +119,6 @@ class Package(unittest.TestCase):
                                                     "cmake"))]
         self.assertEqual([], foreign)
         self.assertIn("tavrink-host\\tavrink-host.exe check", readme)
-
-
-class LinkTargets(unittest.TestCase):
-    """The link reader itself, on what the pages hold."""
-
-    def test_cases(self):
-        cases = [
-            ("see [a](a.md) and ![b](images/b.png \"B\")", ["a.md", "images/b.png"]),
-            ("[x](other.md#part)", ["other.md#part"]),
-            ("`[not](a link)` and\n```\n[no](fence.md)\n```\n", []),
-            ("    [indented](code.md)\n", []),
-            ("[ref]: target.md\n", ["target.md"]),
-        ]
-        for text, expected in cases:
-            self.assertEqual(expected, link_targets(text), text)
 
 
 def main():
