@@ -19,6 +19,7 @@ cmake --build --preset windows -j "${JOBS}"
 echo "== windows: test under Wine"
 scripts/wine-run.sh --start-server
 trap 'scripts/wine-run.sh --stop-server || true' EXIT
-# The suite packs the operator's ZIP itself (windows.package.pack) before
-# it runs the package unpacked.
-ctest --preset windows
+# TAVRINK_CTEST_JUNIT: a file for ctest's results as JUnit XML
+# (scripts/test.sh counts them from it). The suite packs the operator's ZIP
+# itself (windows.package.pack) before it runs the package unpacked.
+ctest --preset windows ${TAVRINK_CTEST_JUNIT:+--output-junit "${TAVRINK_CTEST_JUNIT}"}
