@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "host/check/check_compare.h"
-#include "host/cli/exit_codes.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/ini_config.h"
 #include "host/day_files/text_encoding.h"
 #include "host/output/check_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/check_page.h"
+#include "host/pass/exit_codes.h"
 #include "host/pass/module_pass.h"
 #include "platform/platform.h"
 

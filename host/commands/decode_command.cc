@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "host/cli/exit_codes.h"
 #include "host/output/record_writer.h"
+#include "host/pass/exit_codes.h"
 #include "platform/platform.h"
 
 namespace {

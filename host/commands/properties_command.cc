@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "host/cli/exit_codes.h"
 #include "host/output/text_table.h"
+#include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
 #include "host/records/record_view.h"
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <thread>
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/ini_config.h"
 #include "host/output/record_writer.h"
 #include "host/output/status_line.h"
+#include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
 #include "host/pass/run_counts.h"
 #include "host/records/list_facts.h"

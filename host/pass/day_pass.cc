@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/ini_config.h"
+#include "host/pass/exit_codes.h"
 
 int RunDayPass(const std::string& strModule, const std::string& strConfig,
                const Day& day, DayPass* pDay, std::string* pError) {

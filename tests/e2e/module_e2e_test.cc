@@ -20,18 +20,19 @@ namespace {
 using tavrink_test::FakeConfig;
 using tavrink_test::Recorder;
 
-typedef int(TAVRINK_CALL* PFN_INIT)(int, int, int, IHostConfig*);
-typedef void(TAVRINK_CALL* PFN_VOID)(void);
-typedef int(TAVRINK_CALL* PFN_INT4)(int, int, int, int);
-typedef int(TAVRINK_CALL* PFN_INT1)(int);
-typedef int(TAVRINK_CALL* PFN_INT0)(void);
-typedef int(TAVRINK_CALL* PFN_PROPERTY)(char*, char*, char*, char*, char*,
-                                        char*, char*);
+// The exports' pointer types, as host_api.h declares them.
+typedef decltype(&::InitHQScan) PFN_INIT;
+typedef decltype(&::ReleaseHQScan) PFN_VOID;
+typedef decltype(&::TimeCall) PFN_INT1;
+typedef decltype(&::GetNewProperty) PFN_PROPERTY;
 
-const char* const kExports[] = {
-    "InitHQScan",       "ReleaseHQScan", "StartScan", "StopScan",
-    "CallbackRegister", "DemandStock",   "RealCall",  "TimeCall",
-    "GetNewProperty",   "SpecialDeal"};
+#define TAVRINK_EXPORT_NAME(name) #name,
+const char* const kExports[] = {TAVRINK_EXPORT_LIST(TAVRINK_EXPORT_NAME)};
+#undef TAVRINK_EXPORT_NAME
+
+// An export of the loaded module (in a LoadedModule member), typed as
+// host_api.h declares it.
+#define EXPORT(name) Sym<decltype(&::name)>(#name)
 
 // A configuration that fails the test when it is consulted once retired:
 // the host may free a configuration object that it has replaced.
@@ -62,11 +63,11 @@ class LoadedModule : public ::testing::Test {
     ASSERT_NE(nullptr, m_pModule) << PlatformModuleError();
     for (const char* pName : kExports)
       ASSERT_NE(nullptr, PlatformModuleSymbol(m_pModule, pName)) << pName;
-    Init = Sym<PFN_INIT>("InitHQScan");
-    Release = Sym<PFN_VOID>("ReleaseHQScan");
+    Init = EXPORT(InitHQScan);
+    Release = EXPORT(ReleaseHQScan);
     Register = Sym<tavrink_test::PFN_CALLBACK_REGISTER>("CallbackRegister");
-    Time = Sym<PFN_INT1>("TimeCall");
-    Property = Sym<PFN_PROPERTY>("GetNewProperty");
+    Time = EXPORT(TimeCall);
+    Property = EXPORT(GetNewProperty);
     Recorder::Install(Register);
   }
   void TearDown() override {
@@ -129,11 +130,11 @@ TEST_F(LoadedModule, TimerBeforeSetUpReturnsOneAndLogsNothing) {
 }
 
 TEST_F(LoadedModule, IdleExportsAnswerTheirConstants) {
-  EXPECT_EQ(0, Sym<PFN_INT4>("StartScan")(1, 2, 3, 4));
-  EXPECT_EQ(0, Sym<PFN_INT4>("DemandStock")(1, 2, 3, 4));
-  EXPECT_EQ(1, Sym<PFN_INT0>("RealCall")());
-  EXPECT_EQ(0, Sym<PFN_INT1>("SpecialDeal")(0));
-  Sym<PFN_VOID>("StopScan")();
+  EXPECT_EQ(0, EXPORT(StartScan)(1, 2, 3, 4));
+  EXPECT_EQ(0, EXPORT(DemandStock)(1, 2, 3, 4));
+  EXPECT_EQ(1, EXPORT(RealCall)());
+  EXPECT_EQ(0, EXPORT(SpecialDeal)(0));
+  EXPORT(StopScan)();
   EXPECT_EQ(-1, Register(3, nullptr));
 }
 
@@ -144,7 +145,7 @@ TEST_F(LoadedModule, PropertiesThroughTheExport) {
   ASSERT_EQ(0, Property(market, module, version, fourth, untouched, code,
                         table.data()));
   EXPECT_STREQ("tavrink.dll", module);
-  EXPECT_STREQ("V8.0.9.1", version);
+  EXPECT_STREQ(TAVRINK_MODULE_VERSION, version);
   EXPECT_STREQ("2", fourth);
   EXPECT_STREQ("abc", untouched);
   EXPECT_STREQ("qarn", code);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "coordinator/work_class.h"
 #include "member_feed/deal_xyhg.h"
 #include "platform/test_hooks.h"
+#include "plugin/work_class_instance.h"
 #include "roster_feed/deal_jyxx.h"
 #include "stand_ins/korvex/decoder.h"
 #include "stand_ins/korvex/korvex_control.h"
