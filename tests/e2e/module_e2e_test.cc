@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_link/host_api.h"
+#include "host_link/wire.h"
 #include "platform/host_platform.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
@@ -81,10 +82,10 @@ class LoadedModule : public ::testing::Test {
 
   // A configuration naming the three files of dir, market enabled.
   void ConfigureFiles(const std::string& dir) {
-    m_config.Set("qarn", "bondmbrinfo", dir + "/bondmbrinfo.xml");
-    m_config.Set("qarn", "bondinvestorinfo", dir + "/bondinvestorinfo.tsv");
-    m_config.Set("qarn", "bondtradeinfo", dir + "/bondtraderinfo.tsv");
-    m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+    m_config.Set(kFileSection, kMemberFileKey, dir + "/bondmbrinfo.xml");
+    m_config.Set(kFileSection, kInvestorFileKey, dir + "/bondinvestorinfo.tsv");
+    m_config.Set(kFileSection, kTraderFileKey, dir + "/bondtraderinfo.tsv");
+    m_config.SetInt(kEnableSection, kEnableKey, 1);
     tavrink_test::WriteFile(
         dir + "/bondmbrinfo.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Members>\n"
@@ -148,9 +149,10 @@ TEST_F(LoadedModule, PropertiesThroughTheExport) {
   EXPECT_STREQ(TAVRINK_MODULE_VERSION, version);
   EXPECT_STREQ("2", fourth);
   EXPECT_STREQ("abc", untouched);
-  EXPECT_STREQ("qarn", code);
-  EXPECT_STREQ("bondtradeinfo", table.data() + 2 * 3172);
-  EXPECT_STREQ("bondtraderinfo.tsv", table.data() + 2 * 3172 + 1124);
+  EXPECT_STREQ(kMarketCode, code);
+  EXPECT_STREQ(kTraderFileKey, table.data() + 2 * PROPERTY_FILE_ENTRY_SIZE);
+  EXPECT_STREQ("bondtraderinfo.tsv",
+               table.data() + 2 * PROPERTY_FILE_ENTRY_SIZE + 1124);
 }
 
 TEST_F(LoadedModule, SetUpWithoutConfigurationFails) {
@@ -161,7 +163,7 @@ TEST_F(LoadedModule, SetUpWithoutConfigurationFails) {
 
 TEST_F(LoadedModule, DisabledMarketSendsNothing) {
   ConfigureFiles(tavrink_test::MakeTempDir("e2e_disabled"));
-  m_config.Erase("exchange_enable", "tavrink.dll_2_enable");
+  m_config.Erase(kEnableSection, kEnableKey);
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   Recorder::Clear();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(1, Time(0));
@@ -187,8 +189,10 @@ TEST_F(LoadedModule, NegativeLogLevelSilencesTheWholeRun) {
 TEST_F(LoadedModule, PassesSendMembersThenInvestorsThenTraders) {
   ConfigureFiles(tavrink_test::MakeTempDir("e2e_pass"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
-  const std::vector<int> onePass = {112236, 112236, 112237, 112237,
-                                    112238, 112238, 112238};
+  const std::vector<int> onePass = {MEMBER_FUNCTION_NO,   MEMBER_FUNCTION_NO,
+                                    INVESTOR_FUNCTION_NO, INVESTOR_FUNCTION_NO,
+                                    TRADER_FUNCTION_NO,   TRADER_FUNCTION_NO,
+                                    TRADER_FUNCTION_NO};
   // One record per call; the call after a feed's last record moves on to
   // the next feed in the same call, so 7 records take 7 calls.
   EXPECT_EQ(7, RunPass(50));
@@ -235,8 +239,8 @@ TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
 
   const std::string dir = tavrink_test::MakeTempDir("e2e_second");
   RetiringConfig second;
-  second.Set("qarn", "bondtradeinfo", dir + "/traders.tsv");
-  second.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  second.Set(kFileSection, kTraderFileKey, dir + "/traders.tsv");
+  second.SetInt(kEnableSection, kEnableKey, 1);
   tavrink_test::WriteFile(dir + "/traders.tsv", "T9\tNine\tA9\n");
   ASSERT_EQ(0, Init(0, 0, 0, &second));
   m_config.Retire();
@@ -249,7 +253,7 @@ TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
   ASSERT_EQ(3u, Recorder::Sent().size());
   for (const auto& sent : Recorder::Sent()) {
     const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
-    EXPECT_EQ(112238, msg.iFunctionNo);
+    EXPECT_EQ(TRADER_FUNCTION_NO, msg.iFunctionNo);
     EXPECT_EQ("T9", tavrink_test::RecordId(msg));
   }
   Release();
@@ -280,22 +284,22 @@ TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
   };
   if (fs::path("in\\sub").has_parent_path())
     cases.emplace_back("backslashes", Separated('/', '\\') + "\\" + strName);
-  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
-  m_config.SetInt("init_date", "check_init_date", 1);
+  m_config.SetInt(kEnableSection, kEnableKey, 1);
+  m_config.SetInt(kInitDateSection, kCheckDateKey, 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.first) + ": " + c.second);
     tavrink_test::WriteFile(c.second,
                             "<List><Member><MemberID>7</MemberID></Member>"
                             "<Member><MemberID>8</MemberID></Member></List>");
-    m_config.Set("qarn", "bondmbrinfo", c.second);
+    m_config.Set(kFileSection, kMemberFileKey, c.second);
     ASSERT_EQ(0, Init(0, 0, 0, &m_config));
-    m_config.Set("init_date", "1", "20201105");
+    m_config.Set(kInitDateSection, kTradingDateKey, "20201105");
     Recorder::Clear();
     EXPECT_EQ(0, Time(0));
-    EXPECT_EQ(std::vector<int>{112236}, SentFunctions());
+    EXPECT_EQ(std::vector<int>{MEMBER_FUNCTION_NO}, SentFunctions());
     EXPECT_TRUE(Recorder::Logs().empty());
 
-    m_config.Set("init_date", "1", "20201104");
+    m_config.Set(kInitDateSection, kTradingDateKey, "20201104");
     Recorder::Clear();
     EXPECT_EQ(1, Time(0));
     EXPECT_TRUE(Recorder::Sent().empty());
@@ -315,8 +319,8 @@ TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
 // 1 MiB stack of a host thread, parse and clean-up alike.
 TEST_F(LoadedModule, CraftedDeepMemberFilesAreRefusedOnAHostThreadsStack) {
   const std::string dir = tavrink_test::MakeTempDir("e2e_deep");
-  m_config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
-  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  m_config.Set(kFileSection, kMemberFileKey, dir + "/m.xml");
+  m_config.SetInt(kEnableSection, kEnableKey, 1);
   const struct {
     const char* pName;
     std::string strUnit;
@@ -360,8 +364,8 @@ TEST_F(LoadedModule, CraftedDeepMemberFilesAreRefusedOnAHostThreadsStack) {
 // character that the 127th byte would split: no '?' for half a character.
 TEST_F(LoadedModule, LongNamesAreCutAtAWholeCharacter) {
   const std::string dir = tavrink_test::MakeTempDir("e2e_names");
-  m_config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
-  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  m_config.Set(kFileSection, kMemberFileKey, dir + "/m.xml");
+  m_config.SetInt(kEnableSection, kEnableKey, 1);
   auto Times = [](const std::string& s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += s;
