@@ -1,9 +1,6 @@
 #include "host/commands/check_command.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <vector>
@@ -15,9 +12,8 @@
 #include "host/output/check_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/check_page.h"
+#include "host/pass/day_pass.h"
 #include "host/pass/exit_codes.h"
-#include "host/pass/module_pass.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -87,182 +83,165 @@ Finding ListFinding(ListKind eKind, Cause eCause, const std::string& strText) {
   return finding;
 }
 
-}  // namespace
-
-int CheckCommand(const CheckOptions& options) {
-  auto fail = [](int iCode, const std::string& strText) {
-    std::cerr << "tavrink-host: error: " << strText << '\n';
-    return iCode;
-  };
+// What the command line asks of check, read and checked.
+struct CheckSettings {
   int iSeverityFailing = SEVERITY_ERROR;
-  SeverityOfFailOn(options.strFailOn, &iSeverityFailing);
   long long nMin[kListCount] = {0, 0, 0};
-  std::string strError;
-  if (!ParseMinimums(options.vecMin, nMin, &strError))
-    return fail(EXIT_USAGE, strError);
+  Day day;
+};
 
-  Day day = Today();
-  if (!options.strDate.empty() && !ParseDay(options.strDate, &day)) {
-    return fail(EXIT_USAGE,
-                "--date " + options.strDate + " is not a day as YYYYMMDD");
+bool ReadSettings(const CheckOptions& options, CheckSettings* pSettings,
+                  std::string* pError) {
+  SeverityOfFailOn(options.strFailOn, &pSettings->iSeverityFailing);
+  if (!ParseMinimums(options.vecMin, pSettings->nMin, pError)) return false;
+  pSettings->day = Today();
+  if (!options.strDate.empty() && !ParseDay(options.strDate, &pSettings->day)) {
+    *pError = "--date " + options.strDate + " is not a day as YYYYMMDD";
+    return false;
   }
+  return true;
+}
 
-  CIniConfig config;
-  if (!config.Load(options.strConfig, &strError))
-    return fail(EXIT_CONFIG, strError);
+// The findings of one configured list, after the pass.
+void JudgeList(ListKind eKind, const ListReading& reading,
+               const PassResult& pass, bool bEnabled,
+               const std::set<std::string>* pAgencies, ListReport* pList,
+               std::vector<Finding>* pFindings) {
+  ListReport& list = *pList;
+  if (!bEnabled) {
+    list.bLoaded = false;
+    list.strError = std::string("the market is not enabled ([") +
+                    kEnableSection + "] " + kEnableKey +
+                    " is 0 or missing): nothing is loaded";
+  }
+  if (!list.bLoaded) {
+    Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED, list.ErrorText());
+    finding.iLine = list.iErrorLine;
+    pFindings->push_back(finding);
+    return;
+  }
+  if (eKind == LIST_MEMBER && pass.bHeldBack && list.nSent == 0)
+    pFindings->push_back(ListFinding(
+        eKind, CAUSE_HELD_BACK,
+        "the trading-date check is on and the file's date is not the "
+        "trading date: no member is sent"));
+  else if (list.nSent == 0)
+    pFindings->push_back(
+        ListFinding(eKind, CAUSE_EMPTY_LIST, "loaded, but no record sent"));
+  if (eKind == LIST_MEMBER)
+    CompareMembers(reading.stMembers.vecElements, pass.vecSent[eKind],
+                   pFindings);
+  else
+    CompareRoster(
+        eKind, reading.vecLines,
+        list.strEncoding == "utf-8" || list.strEncoding == "utf-8-bom",
+        pass.vecSent[eKind], pAgencies, pFindings);
+}
 
-  CheckReport report;
-  std::error_code ec;
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(options.strConfig, ec);
-  report.strConfig = ec ? options.strConfig : absolute.string();
-  report.strDate = DayText(day);
-  report.strFailOn = options.strFailOn;
-
+// Every list's findings, by list and then line.
+void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
+                bool bEnabled, CheckReport* pReport) {
+  std::vector<Finding>& vecFindings = pReport->vecFindings;
   bool bAnyConfigured = false;
-  for (int i = 0; i < kListCount; ++i) {
-    const ListFact& fact = ListFactOf(static_cast<ListKind>(i));
-    ListReport& list = report.lists[i];
-    const char* pValue = config.GetConfigString(kFileSection, fact.pKey, "");
-    list.bConfigured = pValue != nullptr && pValue[0] != 0;
-    if (!list.bConfigured) continue;
-    bAnyConfigured = true;
-    config.GetWritten(kFileSection, fact.pKey, &list.strConfigured);
-    list.strResolved = ResolveDateTemplates(pValue, day);
-    list.bTemplated = list.strResolved != pValue;
-    config.SetValue(kFileSection, fact.pKey, list.strResolved);
-  }
-  const bool bEnabled = config.GetConfigInt(kEnableSection, kEnableKey, 0) != 0;
-
-  ListReading readings[kListCount];
-  uint64_t nBytes = 0;
-  for (int i = 0; i < kListCount; ++i) {
-    if (!report.lists[i].bConfigured) continue;
-    ReadList(static_cast<ListKind>(i), &report.lists[i], &readings[i]);
-    nBytes += readings[i].stFile.strBytes.size();
-  }
-
-  // Every record the module sends takes at least one byte of its file and
-  // one timer call: a pass that has not ended by then never will.
-  const uint64_t nMaxTicks = nBytes + 64;
-  PassResult pass;
-  const int iPass =
-      RunModulePass(options.strModule, &config, nMaxTicks, &pass, &strError);
-  if (iPass != EXIT_DONE) return fail(iPass, strError);
-  report.vecNotes = config.TakeNotes();
-  report.mapLogLines = pass.mapLogLines;
-  report.nTimerCalls = pass.nTicks;
-  if (!pass.bComplete)
-    report.vecNotes.push_back("the pass did not end within " +
-                              std::to_string(nMaxTicks) + " timer calls");
-  if (pass.nUnexpected > 0)
-    report.vecNotes.push_back(std::to_string(pass.nUnexpected) +
-                              " messages were not records of the three lists");
-  if (PlatformAnsiCodePage() != 936)
-    report.vecNotes.push_back(
-        "the ANSI code page is " + std::to_string(PlatformAnsiCodePage()) +
-        ", not 936 (GBK): every Chinese name would go out as '?'");
-  for (const std::string& strFailure : pass.vecFailures)
-    report.vecNotes.push_back("the module logged: " + strFailure);
-
-  std::vector<Finding>& vecFindings = report.vecFindings;
-  const std::vector<SentRecord>& vecMembersSent = pass.vecSent[LIST_MEMBER];
+  for (const ListReport& list : pReport->lists)
+    bAnyConfigured = bAnyConfigured || list.bConfigured;
   std::set<std::string> setAgencies;
-  for (const SentRecord& sent : vecMembersSent) setAgencies.insert(sent[0]);
+  for (const SentRecord& sent : pass.vecSent[LIST_MEMBER])
+    setAgencies.insert(sent[0]);
   for (int i = 0; i < kListCount; ++i) {
     const ListKind eKind = static_cast<ListKind>(i);
-    const ListFact& fact = ListFactOf(eKind);
-    ListReport& list = report.lists[i];
+    ListReport& list = pReport->lists[i];
     list.nSent = pass.vecSent[i].size();
-    list.stFile = readings[i].stFile;
-    list.stFile.strBytes.clear();
-    if (!list.bConfigured) {
-      if (!bAnyConfigured)
-        vecFindings.push_back(ListFinding(
-            eKind, CAUSE_NOT_LOADED,
-            std::string("not configured: no list is ([") + kFileSection + "] " +
-                fact.pKey + " is missing or empty)"));
-      continue;
-    }
-    if (!bEnabled) {
-      list.bLoaded = false;
-      list.strError = std::string("the market is not enabled ([") +
-                      kEnableSection + "] " + kEnableKey +
-                      " is 0 or missing): nothing is loaded";
-    }
-    if (!list.bLoaded) {
-      std::string strDetail = list.strError;
-      if (list.iErrorLine > 0) {
-        strDetail += " (line " + std::to_string(list.iErrorLine);
-        if (list.iErrorColumn > 0)
-          strDetail += ", column " + std::to_string(list.iErrorColumn);
-        strDetail += ")";
-      }
-      Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED, strDetail);
-      finding.iLine = list.iErrorLine;
-      vecFindings.push_back(finding);
-      continue;
-    }
-    if (eKind == LIST_MEMBER && pass.bHeldBack && list.nSent == 0)
+    if (list.bConfigured) {
+      JudgeList(eKind, readings[i], pass, bEnabled,
+                pass.vecSent[LIST_MEMBER].empty() ? nullptr : &setAgencies,
+                &list, &vecFindings);
+    } else if (!bAnyConfigured) {
       vecFindings.push_back(ListFinding(
-          eKind, CAUSE_HELD_BACK,
-          "the trading-date check is on and the file's date is not the "
-          "trading date: no member is sent"));
-    else if (list.nSent == 0)
-      vecFindings.push_back(
-          ListFinding(eKind, CAUSE_EMPTY_LIST, "loaded, but no record sent"));
-    const std::string strEncoding = list.strEncoding;
-    if (eKind == LIST_MEMBER)
-      CompareMembers(readings[i].stMembers.vecElements, pass.vecSent[i],
-                     &vecFindings);
-    else
-      CompareRoster(
-          eKind, readings[i].vecLines,
-          strEncoding == "utf-8" || strEncoding == "utf-8-bom", pass.vecSent[i],
-          vecMembersSent.empty() ? nullptr : &setAgencies, &vecFindings);
+          eKind, CAUSE_NOT_LOADED,
+          std::string("not configured: no list is ([") + kFileSection + "] " +
+              ListFactOf(eKind).pKey + " is missing or empty)"));
+    }
   }
   std::stable_sort(vecFindings.begin(), vecFindings.end(),
                    [](const Finding& a, const Finding& b) {
                      if (a.eList != b.eList) return a.eList < b.eList;
                      return a.iLine < b.iLine;
                    });
+}
 
-  report.bPass = true;
-  for (const Finding& finding : vecFindings) {
+// The verdict: an error, a finding at --fail-on or above, or a list under
+// its --min fails the day.
+void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
+  pReport->bPass = true;
+  for (const Finding& finding : pReport->vecFindings) {
     const int iSeverity = CauseSeverity(finding.eCause);
-    if (iSeverity >= iSeverityFailing || iSeverity == SEVERITY_ERROR)
-      report.bPass = false;
+    if (iSeverity >= settings.iSeverityFailing || iSeverity == SEVERITY_ERROR)
+      pReport->bPass = false;
   }
   for (int i = 0; i < kListCount; ++i) {
-    if (report.lists[i].nSent < static_cast<uint64_t>(nMin[i])) {
-      report.vecMinimumsMissed.push_back(MinimumMissed{
-          static_cast<ListKind>(i), nMin[i], report.lists[i].nSent});
-      report.bPass = false;
+    if (pReport->lists[i].nSent < static_cast<uint64_t>(settings.nMin[i])) {
+      pReport->vecMinimumsMissed.push_back(MinimumMissed{
+          static_cast<ListKind>(i), settings.nMin[i], pReport->lists[i].nSent});
+      pReport->bPass = false;
     }
   }
+}
 
-  if (!options.strHtml.empty() &&
-      !WriteReportFile(
-          options.strHtml,
-          [&](std::ostream& out) { WriteCheckHtml(report, out); }, &strError))
-    return fail(EXIT_IO, strError);
-  std::ofstream file;
-  std::ostream* pOut = &std::cout;
-  if (!options.strOutput.empty()) {
-    file.open(options.strOutput, std::ios::out | std::ios::binary);
-    if (!file.is_open())
-      return fail(EXIT_IO, "cannot open " + options.strOutput + " for writing");
-    pOut = &file;
+int Fail(int iCode, const std::string& strText) {
+  std::cerr << "tavrink-host: error: " << strText << '\n';
+  return iCode;
+}
+
+}  // namespace
+
+int CheckCommand(const CheckOptions& options) {
+  CheckSettings settings;
+  std::string strError;
+  if (!ReadSettings(options, &settings, &strError))
+    return Fail(EXIT_USAGE, strError);
+
+  CIniConfig config;
+  DayPass day;
+  int iCode =
+      OpenDay(options.strConfig, settings.day, &config, &day, &strError);
+  if (iCode != EXIT_DONE) return Fail(iCode, strError);
+  CheckReport report;
+  report.strConfig = day.strConfig;
+  report.strDate = day.strDate;
+  report.strFailOn = options.strFailOn;
+  const bool bEnabled = config.GetConfigInt(kEnableSection, kEnableKey, 0) != 0;
+
+  // The files are read as the host reads them before the module's pass.
+  ListReading readings[kListCount];
+  for (int i = 0; i < kListCount; ++i) {
+    ListReport& list = report.lists[i];
+    static_cast<DayList&>(list) = day.lists[i];
+    if (!list.bConfigured) continue;
+    ReadList(static_cast<ListKind>(i), &list, &readings[i]);
+    list.stFile = readings[i].stFile;
+    list.stFile.strBytes.clear();
   }
-  if (options.strFormat == "json")
-    WriteCheckJson(report, *pOut);
-  else
-    WriteCheckText(report, options.bAll ? 0 : kTextShown, *pOut);
-  pOut->flush();
-  if (!pOut->good())
-    return fail(EXIT_IO,
-                "cannot write the report to " +
-                    (options.strOutput.empty() ? std::string("standard output")
-                                               : options.strOutput));
+
+  iCode = PassDay(options.strModule, &config, &day, &strError);
+  if (iCode != EXIT_DONE) return Fail(iCode, strError);
+  report.vecNotes = day.vecNotes;
+  NoteCodePage(&report.vecNotes);
+  report.mapLogLines = day.stPass.mapLogLines;
+  report.nTimerCalls = day.stPass.nTicks;
+
+  JudgeLists(readings, day.stPass, bEnabled, &report);
+  JudgeDay(settings, &report);
+  const bool bWritten = WritePageAndReport(
+      options.strHtml, [&](std::ostream& out) { WriteCheckHtml(report, out); },
+      options.strOutput,
+      [&](std::ostream& out) {
+        if (options.strFormat == "json")
+          WriteCheckJson(report, out);
+        else
+          WriteCheckText(report, options.bAll ? 0 : kTextShown, out);
+      },
+      &strError);
+  if (!bWritten) return Fail(EXIT_IO, strError);
   return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
 }

@@ -1,27 +1,10 @@
 #include "host/commands/decode_command.h"
 
-#include <cstdio>
 #include <iostream>
 
+#include "host/day_files/file_facts.h"
 #include "host/output/record_writer.h"
 #include "host/pass/exit_codes.h"
-#include "platform/platform.h"
-
-namespace {
-
-bool ReadBytes(const std::string& strPath, std::string* pBytes) {
-  FILE* pFile = PlatformOpenBinary(strPath.c_str());
-  if (pFile == nullptr) return false;
-  char buffer[8192];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof(buffer), pFile)) > 0)
-    pBytes->append(buffer, n);
-  const bool bOk = ferror(pFile) == 0;
-  fclose(pFile);
-  return bOk;
-}
-
-}  // namespace
 
 int DecodeCommand(const std::vector<std::string>& vecFiles,
                   const std::string& strFormat, std::ostream& out) {
@@ -31,7 +14,7 @@ int DecodeCommand(const std::vector<std::string>& vecFiles,
   for (const std::string& strFile : vecFiles) {
     ++nSeq;
     std::string strBytes;
-    if (!ReadBytes(strFile, &strBytes)) {
+    if (!ReadWholeFile(strFile, &strBytes)) {
       std::cerr << "tavrink-host: error: cannot read " << strFile << '\n';
       bUnreadable = true;
       continue;

@@ -7,7 +7,6 @@
 #include "host/output/report_file.h"
 #include "host/pages/diff_page.h"
 #include "host/pass/exit_codes.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -62,18 +61,11 @@ int DiffCommand(const DiffOptions& options) {
   }
   AddNotes("before", report.stBefore.vecNotes, &report.vecNotes);
   AddNotes("after", report.stAfter.vecNotes, &report.vecNotes);
-  if (PlatformAnsiCodePage() != 936)
-    report.vecNotes.push_back(
-        "the ANSI code page is " + std::to_string(PlatformAnsiCodePage()) +
-        ", not 936 (GBK): every Chinese name would go out as '?'");
+  NoteCodePage(&report.vecNotes);
   if (options.bMaxChange) JudgeMaxChange(options.dMaxChange, &report);
 
-  if (!options.strHtml.empty() &&
-      !WriteReportFile(
-          options.strHtml,
-          [&](std::ostream& out) { WriteDiffHtml(report, out); }, &strError))
-    return Fail(EXIT_IO, strError);
-  const bool bWritten = WriteReportFile(
+  const bool bWritten = WritePageAndReport(
+      options.strHtml, [&](std::ostream& out) { WriteDiffHtml(report, out); },
       options.strOutput,
       [&](std::ostream& out) {
         if (options.strFormat == "json")

@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "host/output/report_values.h"
 #include "host/output/text_table.h"
 #include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
@@ -30,8 +30,8 @@ ShownText FieldText(const char* pField, size_t nExtent) {
   return ShowGbk(std::string(pField, n));
 }
 
-void AddText(nlohmann::ordered_json* pObject, const char* pName,
-             const ShownText& stText, std::vector<std::string>* pInvalid) {
+void AddText(Json* pObject, const char* pName, const ShownText& stText,
+             std::vector<std::string>* pInvalid) {
   (*pObject)[pName] = stText.strUtf8;
   if (stText.bInvalid) pInvalid->push_back(pName);
 }
@@ -114,7 +114,7 @@ int PropertiesCommand(const std::string& strModule,
           << Pad(EscapeControls(entry.stDescription.strUtf8), nDescription)
           << "  " << EscapeControls(entry.stFileName.strUtf8) << '\n';
   } else {
-    nlohmann::ordered_json object;
+    Json object;
     std::vector<std::string> vecInvalid;
     AddText(&object, "market_name", stMarket, &vecInvalid);
     AddText(&object, "module_name", stModule, &vecInvalid);
@@ -122,9 +122,9 @@ int PropertiesCommand(const std::string& strModule,
     AddText(&object, "fourth", stFourth, &vecInvalid);
     AddText(&object, "market_code", stCode, &vecInvalid);
     object["untouched_kept"] = bUntouchedKept;
-    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    Json files = Json::array();
     for (const FileEntry& entry : vecFiles) {
-      nlohmann::ordered_json file;
+      Json file;
       std::vector<std::string> vecEntryInvalid;
       AddText(&file, "key", entry.stKey, &vecEntryInvalid);
       AddText(&file, "description", entry.stDescription, &vecEntryInvalid);
@@ -134,8 +134,7 @@ int PropertiesCommand(const std::string& strModule,
     }
     object["files"] = files;
     if (!vecInvalid.empty()) object["invalid_gbk"] = vecInvalid;
-    out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-        << '\n';
+    out << JsonLine(object) << '\n';
   }
   out.flush();
   return out.good() ? EXIT_DONE : EXIT_IO;

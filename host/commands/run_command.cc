@@ -5,15 +5,17 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <thread>
 
 #include "host/day_files/day_paths.h"
+#include "host/day_files/file_paths.h"
 #include "host/day_files/ini_config.h"
 #include "host/output/record_writer.h"
+#include "host/output/report_file.h"
 #include "host/output/status_line.h"
+#include "host/pass/day_pass.h"
 #include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
 #include "host/pass/run_counts.h"
@@ -39,13 +41,14 @@ int TAVRINK_CALL OnLog(const char* text, int level, int third);
 
 class CRunSession {
  public:
-  CRunSession(const RunOptions& options, std::ostream& out,
+  CRunSession(const RunOptions& options, CReportFile& output,
               bool bOutputIsTerminal)
       : m_options(options),
-        m_out(out),
+        m_output(output),
+        m_out(output.Stream()),
         m_bOutputIsTerminal(bOutputIsTerminal),
         m_status(std::cerr, PlatformIsTerminal(stderr)),
-        m_pWriter(MakeRecordWriter(options.strFormat, out)) {}
+        m_pWriter(MakeRecordWriter(options.strFormat, m_out)) {}
 
   int Run() {
     std::string strError;
@@ -99,10 +102,7 @@ class CRunSession {
       m_out << SummaryJson(m_counts, m_subject) << '\n' << std::flush;
 
     if (!m_out.good())
-      return Fail(EXIT_IO, "cannot write the records to " +
-                               (m_options.strOutput.empty()
-                                    ? std::string("standard output")
-                                    : m_options.strOutput));
+      return Fail(EXIT_IO, "cannot write the records to " + m_output.Name());
     if (m_bCaptureFailed) return EXIT_IO;
     if (m_counts.bInterrupted) return EXIT_INTERRUPTED;
     if (m_options.bStrict) {
@@ -212,18 +212,13 @@ class CRunSession {
   // The configuration and the lists' paths as the module resolves them
   // today.
   void SetSubject() {
-    std::error_code ec;
-    const std::filesystem::path absolute =
-        std::filesystem::absolute(m_options.strConfig, ec);
-    m_subject.strConfig = ec ? m_options.strConfig : absolute.string();
-    const Day today = Today();
-    for (int i = 0; i < kListCount; ++i) {
-      const ListFact& list = ListFactOf(static_cast<ListKind>(i));
-      const char* pPath = m_config.GetConfigString(kFileSection, list.pKey, "");
-      if (pPath != nullptr && pPath[0] != 0)
-        m_subject.vecPaths.emplace_back(list.pName,
-                                        ResolveDateTemplates(pPath, today));
-    }
+    m_subject.strConfig = AbsolutePathOf(m_options.strConfig);
+    DayList lists[kListCount];
+    ResolveDayLists(&m_config, Today(), lists);
+    for (int i = 0; i < kListCount; ++i)
+      if (lists[i].bConfigured)
+        m_subject.vecPaths.emplace_back(
+            ListFactOf(static_cast<ListKind>(i)).pName, lists[i].strResolved);
   }
 
   static const ListFact* ListNamed(const std::string& strName) {
@@ -249,6 +244,7 @@ class CRunSession {
   }
 
   const RunOptions& m_options;
+  CReportFile& m_output;
   std::ostream& m_out;
   bool m_bOutputIsTerminal;
   CStatusLine m_status;
@@ -276,19 +272,13 @@ int TAVRINK_CALL OnLog(const char* text, int level, int third) {
 
 int RunCommand(const RunOptions& options) {
   g_bStopRequested = 0;
-  std::ofstream file;
-  std::ostream* pOut = &std::cout;
-  bool bOutputIsTerminal = PlatformIsTerminal(stdout);
-  if (!options.strOutput.empty()) {
-    file.open(options.strOutput, std::ios::out | std::ios::binary);
-    if (!file.is_open()) {
-      std::cerr << "tavrink-host: error: cannot open " << options.strOutput
-                << " for writing\n";
-      return EXIT_IO;
-    }
-    pOut = &file;
-    bOutputIsTerminal = false;
+  CReportFile output;
+  std::string strError;
+  if (!output.Open(options.strOutput, &strError)) {
+    std::cerr << "tavrink-host: error: " << strError << '\n';
+    return EXIT_IO;
   }
-  CRunSession session(options, *pOut, bOutputIsTerminal);
+  CRunSession session(options, output,
+                      !output.IsFile() && PlatformIsTerminal(stdout));
   return session.Run();
 }

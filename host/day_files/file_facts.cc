@@ -69,3 +69,16 @@ FileFacts ReadFileFacts(const std::string& strPath) {
   facts.bRead = true;
   return facts;
 }
+
+bool ReadWholeFile(const std::string& strPath, std::string* pBytes) {
+  FILE* pFile = PlatformOpenBinary(strPath.c_str());
+  if (pFile == nullptr) return false;
+  char buffer[8192];
+  size_t n;
+  pBytes->clear();
+  while ((n = fread(buffer, 1, sizeof(buffer), pFile)) > 0)
+    pBytes->append(buffer, n);
+  const bool bOk = ferror(pFile) == 0;
+  fclose(pFile);
+  return bOk;
+}

@@ -20,4 +20,8 @@ FileFacts ReadFileFacts(const std::string& strPath);
 // stays false.
 FileFacts StatFileFacts(const std::string& strPath);
 
+// The bytes of the file at strPath, whole, into *pBytes (the INI file, a
+// captured message); false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& strPath, std::string* pBytes);
+
 #endif  // TAVRINK_HOST_DAY_FILES_FILE_FACTS_H_

@@ -43,6 +43,12 @@ std::string ResolveAgainstFolder(const std::string& strFolder,
   return strResult;
 }
 
+std::string AbsolutePathOf(const std::string& strPath) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(strPath, ec);
+  return ec ? strPath : absolute.string();
+}
+
 std::string FolderOf(const std::string& strFile) {
   std::error_code ec;
   fs::path p = fs::absolute(fs::path(strFile), ec);

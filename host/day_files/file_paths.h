@@ -19,6 +19,10 @@ bool IsAbsolutePath(const std::string& strPath);
 std::string ResolveAgainstFolder(const std::string& strFolder,
                                  const std::string& strPath);
 
+// strPath made absolute against the current folder (unchanged when that
+// fails): how reports name the configuration.
+std::string AbsolutePathOf(const std::string& strPath);
+
 // The absolute folder that holds strFile.
 std::string FolderOf(const std::string& strFile);
 

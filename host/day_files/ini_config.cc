@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/day_files/file_facts.h"
 #include "host/day_files/file_paths.h"
 #include "host/day_files/ini_lines.h"
 #include "host_link/wire.h"
@@ -72,19 +73,6 @@ const char* SectionOfKey(const std::string& strKey) {
         known.vecKeys.end())
       return known.pSection;
   return nullptr;
-}
-
-bool ReadWholeFile(const std::string& strPath, std::string* pText) {
-  FILE* pFile = PlatformOpenBinary(strPath.c_str());
-  if (pFile == nullptr) return false;
-  char buffer[8192];
-  size_t n;
-  pText->clear();
-  while ((n = fread(buffer, 1, sizeof(buffer), pFile)) > 0)
-    pText->append(buffer, n);
-  const bool bOk = ferror(pFile) == 0;
-  fclose(pFile);
-  return bOk;
 }
 
 }  // namespace

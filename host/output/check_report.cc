@@ -1,27 +1,12 @@
 #include "host/output/check_report.h"
 
-#include <nlohmann/json.hpp>
-
 #include "host/day_files/text_encoding.h"
 #include "host/output/report_table.h"
+#include "host/output/report_values.h"
 #include "host/output/text_table.h"
 #include "host/records/record_view.h"
 
 namespace {
-
-typedef nlohmann::ordered_json Json;
-
-std::string Dump(const Json& line) {
-  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-Json NumberOrNull(bool bKnown, uint64_t n) {
-  return bKnown ? Json(n) : Json(nullptr);
-}
-
-Json TextOrNull(bool bKnown, const std::string& strText) {
-  return bKnown ? Json(strText) : Json(nullptr);
-}
 
 Json FileJson(ListKind eList, const ListReport& list) {
   const FileFacts& file = list.stFile;
@@ -62,10 +47,6 @@ Json FindingJson(const Finding& finding) {
 
 // ---- Text ------------------------------------------------------------------
 
-std::string Plural(uint64_t n, const char* pWord) {
-  return std::to_string(n) + " " + pWord + (n == 1 ? "" : "s");
-}
-
 std::string SeverityCounts(const CheckReport& report) {
   return Plural(report.Count(SEVERITY_ERROR), "error") + ", " +
          Plural(report.Count(SEVERITY_WARNING), "warning") + ", " +
@@ -73,6 +54,16 @@ std::string SeverityCounts(const CheckReport& report) {
 }
 
 }  // namespace
+
+std::string ListReport::ErrorText() const {
+  std::string strText = strError;
+  if (iErrorLine > 0) {
+    strText += " (line " + std::to_string(iErrorLine);
+    if (iErrorColumn > 0) strText += ", column " + std::to_string(iErrorColumn);
+    strText += ")";
+  }
+  return strText;
+}
 
 uint64_t CheckReport::Count(Severity eSeverity) const {
   uint64_t n = 0;
@@ -83,9 +74,10 @@ uint64_t CheckReport::Count(Severity eSeverity) const {
 
 void WriteCheckJson(const CheckReport& report, std::ostream& out) {
   for (int i = 0; i < kListCount; ++i)
-    out << Dump(FileJson(static_cast<ListKind>(i), report.lists[i])) << '\n';
+    out << JsonLine(FileJson(static_cast<ListKind>(i), report.lists[i]))
+        << '\n';
   for (const Finding& finding : report.vecFindings)
-    out << Dump(FindingJson(finding)) << '\n';
+    out << JsonLine(FindingJson(finding)) << '\n';
 
   Json summary;
   summary["type"] = "summary";
@@ -125,7 +117,7 @@ void WriteCheckJson(const CheckReport& report, std::ostream& out) {
     logLines[std::to_string(stItem.first)] = stItem.second;
   summary["log_lines"] = logLines;
   summary["timer_calls"] = report.nTimerCalls;
-  out << Dump(summary) << '\n';
+  out << JsonLine(summary) << '\n';
 }
 
 void WriteCheckText(const CheckReport& report, size_t nShown,
@@ -163,13 +155,8 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
       out << "  " << pName << ": configured as "
           << EscapeControls(ShowSystemText(list.strConfigured)) << '\n';
     if (list.bConfigured && !list.strError.empty()) {
-      out << "  " << pName << ": not loaded: " << EscapeControls(list.strError);
-      if (list.iErrorLine > 0) {
-        out << " (line " << list.iErrorLine;
-        if (list.iErrorColumn > 0) out << ", column " << list.iErrorColumn;
-        out << ')';
-      }
-      out << '\n';
+      out << "  " << pName
+          << ": not loaded: " << EscapeControls(list.ErrorText()) << '\n';
     }
   }
 

@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "host/check/check_findings.h"
-#include "host/day_files/file_facts.h"
+#include "host/pass/day_pass.h"
 
-struct ListReport {
-  bool bConfigured = false;
-  std::string strConfigured;  // the path as the configuration writes it
-  std::string strResolved;    // the path the module got
-  bool bTemplated = false;    // its date templates changed the path
-  FileFacts stFile;           // without its bytes
+// A list of the day as check reports it: its file as the module got it, and
+// what the program read of it.
+struct ListReport : DayList {
   std::string strEncoding;
   bool bLoaded = false;
   std::string strError;  // why not loaded
@@ -26,6 +23,9 @@ struct ListReport {
   bool bCounted = false;  // nInFile known
   uint64_t nInFile = 0;
   uint64_t nSent = 0;
+
+  // strError and where in the file it is: "... (line 3, column 7)".
+  std::string ErrorText() const;
 };
 
 struct MinimumMissed {

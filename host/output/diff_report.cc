@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "host/day_files/text_encoding.h"
 #include "host/output/report_table.h"
+#include "host/output/report_values.h"
 #include "host/records/record_view.h"
 
 namespace {
-
-typedef nlohmann::ordered_json Json;
-
-std::string Dump(const Json& line) {
-  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 std::string PercentText(double dPercent) {
   char szText[32];
@@ -77,10 +71,6 @@ Json DayJson(const DayPass& day) {
           ShowSystemText(day.lists[i].strResolved);
   item["paths"] = paths;
   return item;
-}
-
-std::string Plural(uint64_t n, const char* pWord) {
-  return std::to_string(n) + " " + pWord + (n == 1 ? "" : "s");
 }
 
 std::string Occurrence(const Change& change) {
@@ -208,7 +198,7 @@ void JudgeMaxChange(double dMaxChange, DiffReport* pReport) {
 
 void WriteDiffJson(const DiffReport& report, std::ostream& out) {
   for (const Change& change : report.vecChanges)
-    out << Dump(ChangeJson(change)) << '\n';
+    out << JsonLine(ChangeJson(change)) << '\n';
   Json summary;
   summary["type"] = "summary";
   summary["before"] = DayJson(report.stBefore);
@@ -234,7 +224,7 @@ void WriteDiffJson(const DiffReport& report, std::ostream& out) {
   summary["lists"] = lists;
   summary["failures"] = report.vecFailures;
   summary["notes"] = report.vecNotes;
-  out << Dump(summary) << '\n';
+  out << JsonLine(summary) << '\n';
 }
 
 void WriteDiffText(const DiffReport& report, size_t nShown, std::ostream& out) {

@@ -2,8 +2,7 @@
 // values as UTF-8 (ensure_ascii off, so that names stay readable).
 #include "host/output/record_writer.h"
 
-#include <nlohmann/json.hpp>
-
+#include "host/output/report_values.h"
 #include "host/output/text_table.h"
 
 namespace {
@@ -23,7 +22,7 @@ class CJsonLines : public IRecordWriter {
 }  // namespace
 
 std::string RecordJson(const RecordView& view) {
-  nlohmann::ordered_json line;
+  Json line;
   line["seq"] = view.nSeq;
   if (view.nPass > 0) line["pass"] = view.nPass;
   if (!view.bDecoded) {
@@ -33,16 +32,16 @@ std::string RecordJson(const RecordView& view) {
     line["function"] = view.iFunctionNo;
     line["kind"] = view.iKind;
     if (const char* pList = ListName(view.iFunctionNo)) line["list"] = pList;
-    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    Json fields = Json::object();
     for (const FieldView& field : view.vecFields)
       fields[field.strName] = field.stValue.strUtf8;
     line["fields"] = fields;
     const std::vector<std::string> vecInvalid = view.InvalidFields();
     if (!vecInvalid.empty()) line["invalid_gbk"] = vecInvalid;
   }
-  // The texts are valid UTF-8 by construction; replace guards the line
+  // The texts are valid UTF-8 by construction; JsonLine guards the line
   // should a field name ever not be.
-  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return JsonLine(line);
 }
 
 std::unique_ptr<IRecordWriter> MakeRecordWriter(const std::string& strFormat,

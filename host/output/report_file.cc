@@ -1,25 +1,45 @@
 #include "host/output/report_file.h"
 
-#include <fstream>
 #include <iostream>
+
+bool CReportFile::Open(const std::string& strPath, std::string* pError) {
+  m_strPath = strPath;
+  m_pOut = &std::cout;
+  if (strPath.empty()) return true;
+  m_file.open(strPath, std::ios::out | std::ios::binary);
+  if (!m_file.is_open()) {
+    *pError = "cannot open " + strPath + " for writing";
+    return false;
+  }
+  m_pOut = &m_file;
+  return true;
+}
+
+std::string CReportFile::Name() const {
+  return m_strPath.empty() ? std::string("standard output") : m_strPath;
+}
+
+bool CReportFile::Finish(std::string* pError) {
+  m_pOut->flush();
+  if (m_pOut->good()) return true;
+  *pError = "cannot write the report to " + Name();
+  return false;
+}
 
 bool WriteReportFile(const std::string& strPath,
                      const std::function<void(std::ostream&)>& write,
                      std::string* pError) {
-  std::ofstream file;
-  std::ostream* pOut = &std::cout;
-  if (!strPath.empty()) {
-    file.open(strPath, std::ios::out | std::ios::binary);
-    if (!file.is_open()) {
-      *pError = "cannot open " + strPath + " for writing";
-      return false;
-    }
-    pOut = &file;
-  }
-  write(*pOut);
-  pOut->flush();
-  if (pOut->good()) return true;
-  *pError = "cannot write the report to " +
-            (strPath.empty() ? std::string("standard output") : strPath);
-  return false;
+  CReportFile file;
+  if (!file.Open(strPath, pError)) return false;
+  write(file.Stream());
+  return file.Finish(pError);
+}
+
+bool WritePageAndReport(const std::string& strHtml,
+                        const std::function<void(std::ostream&)>& page,
+                        const std::string& strOutput,
+                        const std::function<void(std::ostream&)>& report,
+                        std::string* pError) {
+  if (!strHtml.empty() && !WriteReportFile(strHtml, page, pError)) return false;
+  return WriteReportFile(strOutput, report, pError);
 }

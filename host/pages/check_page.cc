@@ -19,33 +19,20 @@ void WriteFiles(const CheckReport& report, std::ostream& out) {
          "<tbody>\n";
   for (int i = 0; i < kListCount; ++i) {
     const ListReport& list = report.lists[i];
-    const FileFacts& file = list.stFile;
     out << "<tr data-list=\"" << ListFactOf(static_cast<ListKind>(i)).pName
         << "\"><td>" << ListFactOf(static_cast<ListKind>(i)).pName
         << "</td><td>" << (list.bLoaded ? "yes" : "no")
         << "</td><td class=\"n\">" << Number(list.bCounted, list.nInFile)
         << "</td><td class=\"n\">" << list.nSent << "</td><td>"
-        << HtmlCell(file.bRead, list.strEncoding) << "</td><td class=\"n\">"
-        << Number(file.bExists, file.nSize) << "</td><td>"
-        << HtmlCell(!file.strModified.empty(), file.strModified)
-        << "</td><td class=\"p\">";
-    if (!list.bConfigured) {
-      out << "<span class=\"muted\">(not configured)</span>";
-    } else {
-      out << HtmlText(ShowSystemText(list.strResolved));
-      if (list.bTemplated)
-        out << "<br><span class=\"muted\">configured as "
-            << HtmlText(ShowSystemText(list.strConfigured)) << "</span>";
-      if (!list.strError.empty()) {
-        out << "<br>not loaded: " << HtmlText(list.strError);
-        if (list.iErrorLine > 0) {
-          out << " (line " << list.iErrorLine;
-          if (list.iErrorColumn > 0) out << ", column " << list.iErrorColumn;
-          out << ')';
-        }
-      }
-    }
-    out << "</td></tr>\n";
+        << HtmlCell(list.stFile.bRead, list.strEncoding) << "</td>";
+    std::string strRemarks;
+    if (list.bTemplated)
+      strRemarks += "<br><span class=\"muted\">configured as " +
+                    HtmlText(ShowSystemText(list.strConfigured)) + "</span>";
+    if (!list.strError.empty())
+      strRemarks += "<br>not loaded: " + HtmlText(list.ErrorText());
+    WriteFileCells(list, strRemarks, out);
+    out << "</tr>\n";
   }
   out << "</tbody></table>\n";
 }
@@ -116,15 +103,14 @@ void WriteCheckHtml(const CheckReport& report, std::ostream& out) {
   }
   WriteFiles(report, out);
 
-  out << "<h2>Records</h2>\n<div class=\"charts\">\n";
-  for (int i = 0; i < kListCount; ++i) {
-    const ListReport& list = report.lists[i];
-    WriteBarChart(ListFactOf(static_cast<ListKind>(i)).pName,
-                  {{"in the file", list.bCounted ? list.nInFile : 0, "count"},
-                   {"sent", list.nSent, "sent"}},
-                  out);
-  }
-  out << "</div>\n";
+  WriteListCharts(
+      [&](ListKind eList, std::string* pTitle, std::vector<ChartBar>* pBars) {
+        const ListReport& list = report.lists[eList];
+        *pTitle = ListFactOf(eList).pName;
+        *pBars = {{"in the file", list.bCounted ? list.nInFile : 0, "count"},
+                  {"sent", list.nSent, "sent"}};
+      },
+      out);
 
   WriteFindings(report, out);
   WriteNotes(report.vecNotes, out);

@@ -28,20 +28,14 @@ void WriteDays(const DiffReport& report, std::ostream& out) {
   for (const DayPass* pDay : {&report.stBefore, &report.stAfter}) {
     for (int i = 0; i < kListCount; ++i) {
       const DayList& list = pDay->lists[i];
-      const FileFacts& file = list.stFile;
       out << "<tr><td>" << HtmlText(pDay->strDate) << "</td><td>"
-          << ListFactOf(static_cast<ListKind>(i)).pName
-          << "</td><td class=\"n\">"
-          << (file.bExists ? std::to_string(file.nSize) : "-") << "</td><td>"
-          << HtmlCell(!file.strModified.empty(), file.strModified)
-          << "</td><td class=\"p\">";
-      if (!list.bConfigured) {
-        out << "<span class=\"muted\">(not configured)</span>";
-      } else {
-        out << HtmlText(ShowSystemText(list.strResolved));
-        if (!file.strError.empty()) out << " — " << HtmlText(file.strError);
-      }
-      out << "</td></tr>\n";
+          << ListFactOf(static_cast<ListKind>(i)).pName << "</td>";
+      WriteFileCells(list,
+                     list.stFile.strError.empty()
+                         ? std::string()
+                         : " — " + HtmlText(list.stFile.strError),
+                     out);
+      out << "</tr>\n";
     }
   }
   out << "</tbody></table>\n";
@@ -143,19 +137,18 @@ void WriteDiffHtml(const DiffReport& report, std::ostream& out) {
                  report.bPass, strVerdict, out);
   WriteDays(report, out);
 
-  out << "<h2>Records</h2>\n<div class=\"charts\">\n";
-  for (int i = 0; i < kListCount; ++i) {
-    const ListDiff& diff = report.lists[i];
-    WriteBarChart(std::string(ListFactOf(static_cast<ListKind>(i)).pName) +
-                      " (" + PercentText(diff) + ")",
-                  {{"yesterday", diff.nBefore, "count"},
-                   {"today", diff.nAfter, "sent"},
-                   {"added", diff.nAdded, "added"},
-                   {"removed", diff.nRemoved, "removed"},
-                   {"changed", diff.nChanged, "changed"}},
-                  out);
-  }
-  out << "</div>\n";
+  WriteListCharts(
+      [&](ListKind eList, std::string* pTitle, std::vector<ChartBar>* pBars) {
+        const ListDiff& diff = report.lists[eList];
+        *pTitle = std::string(ListFactOf(eList).pName) + " (" +
+                  PercentText(diff) + ")";
+        *pBars = {{"yesterday", diff.nBefore, "count"},
+                  {"today", diff.nAfter, "sent"},
+                  {"added", diff.nAdded, "added"},
+                  {"removed", diff.nRemoved, "removed"},
+                  {"changed", diff.nChanged, "changed"}};
+      },
+      out);
 
   WriteChanges(report, out);
   WriteNotes(report.vecNotes, out);

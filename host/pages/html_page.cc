@@ -188,3 +188,30 @@ void WriteFilters(const std::string& strTable,
   }
   out << "<output></output></div>\n";
 }
+
+void WriteListCharts(
+    const std::function<void(ListKind eList, std::string* pTitle,
+                             std::vector<ChartBar>* pBars)>& chart,
+    std::ostream& out) {
+  out << "<h2>Records</h2>\n<div class=\"charts\">\n";
+  for (int i = 0; i < kListCount; ++i) {
+    std::string strTitle;
+    std::vector<ChartBar> vecBars;
+    chart(static_cast<ListKind>(i), &strTitle, &vecBars);
+    WriteBarChart(strTitle, vecBars, out);
+  }
+  out << "</div>\n";
+}
+
+void WriteFileCells(const DayList& list, const std::string& strRemarks,
+                    std::ostream& out) {
+  const FileFacts& file = list.stFile;
+  out << "<td class=\"n\">" << (file.bExists ? std::to_string(file.nSize) : "-")
+      << "</td><td>" << HtmlCell(!file.strModified.empty(), file.strModified)
+      << "</td><td class=\"p\">";
+  if (!list.bConfigured)
+    out << "<span class=\"muted\">(not configured)</span>";
+  else
+    out << HtmlText(ShowSystemText(list.strResolved)) << strRemarks;
+  out << "</td>";
+}

@@ -7,9 +7,13 @@
 #define TAVRINK_HOST_PAGES_HTML_PAGE_H_
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "host/pass/day_pass.h"
+#include "host/records/list_facts.h"
 
 // strText made safe as HTML text and attribute value: the values come from
 // the day's files and paths, which are outside input. Bytes that are not
@@ -40,6 +44,18 @@ struct ChartBar {
 // data-value.
 void WriteBarChart(const std::string& strTitle,
                    const std::vector<ChartBar>& vecBars, std::ostream& out);
+
+// The cells of a list's file in a files table: its size, its time, and
+// its path followed by strRemarks (HTML), or "(not configured)".
+void WriteFileCells(const DayList& list, const std::string& strRemarks,
+                    std::ostream& out);
+
+// The "Records" section: a bar chart per list, whose title and bars chart
+// gives.
+void WriteListCharts(
+    const std::function<void(ListKind eList, std::string* pTitle,
+                             std::vector<ChartBar>* pBars)>& chart,
+    std::ostream& out);
 
 // A filter of a table's rows: rows whose attribute data-NAME equals the
 // chosen value are shown, all of them for "all".

@@ -1,41 +1,50 @@
 #include "host/pass/day_pass.h"
 
-#include <filesystem>
-
-#include "host/day_files/ini_config.h"
+#include "host/day_files/file_paths.h"
 #include "host/pass/exit_codes.h"
+#include "platform/platform.h"
 
-int RunDayPass(const std::string& strModule, const std::string& strConfig,
-               const Day& day, DayPass* pDay, std::string* pError) {
-  CIniConfig config;
-  if (!config.Load(strConfig, pError)) return EXIT_CONFIG;
-  std::error_code ec;
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(strConfig, ec);
-  pDay->strConfig = ec ? strConfig : absolute.string();
-  pDay->strDate = DayText(day);
-
-  uint64_t nBytes = 0;
+void ResolveDayLists(CIniConfig* pConfig, const Day& day,
+                     DayList lists[kListCount]) {
   for (int i = 0; i < kListCount; ++i) {
     const ListFact& fact = ListFactOf(static_cast<ListKind>(i));
-    DayList& list = pDay->lists[i];
-    const char* pValue = config.GetConfigString(kFileSection, fact.pKey, "");
+    DayList& list = lists[i];
+    const char* pValue = pConfig->GetConfigString(kFileSection, fact.pKey, "");
     list.bConfigured = pValue != nullptr && pValue[0] != 0;
     if (!list.bConfigured) continue;
-    config.GetWritten(kFileSection, fact.pKey, &list.strConfigured);
+    pConfig->GetWritten(kFileSection, fact.pKey, &list.strConfigured);
     list.strResolved = ResolveDateTemplates(pValue, day);
-    config.SetValue(kFileSection, fact.pKey, list.strResolved);
-    list.stFile = StatFileFacts(list.strResolved);
-    nBytes += list.stFile.nSize;
+    list.bTemplated = list.strResolved != pValue;
   }
+}
 
+int OpenDay(const std::string& strConfig, const Day& day, CIniConfig* pConfig,
+            DayPass* pDay, std::string* pError) {
+  if (!pConfig->Load(strConfig, pError)) return EXIT_CONFIG;
+  pDay->strConfig = AbsolutePathOf(strConfig);
+  pDay->strDate = DayText(day);
+  ResolveDayLists(pConfig, day, pDay->lists);
+  for (int i = 0; i < kListCount; ++i) {
+    DayList& list = pDay->lists[i];
+    if (!list.bConfigured) continue;
+    pConfig->SetValue(kFileSection, ListFactOf(static_cast<ListKind>(i)).pKey,
+                      list.strResolved);
+    list.stFile = StatFileFacts(list.strResolved);
+  }
+  return EXIT_DONE;
+}
+
+int PassDay(const std::string& strModule, CIniConfig* pConfig, DayPass* pDay,
+            std::string* pError) {
+  uint64_t nBytes = 0;
+  for (const DayList& list : pDay->lists) nBytes += list.stFile.nSize;
   // Every record the module sends takes at least one byte of its file and
   // one timer call: a pass that has not ended by then never will.
   const uint64_t nMaxTicks = nBytes + 64;
   PassResult& pass = pDay->stPass;
-  const int iPass = RunModulePass(strModule, &config, nMaxTicks, &pass, pError);
+  const int iPass = RunModulePass(strModule, pConfig, nMaxTicks, &pass, pError);
   if (iPass != EXIT_DONE) return iPass;
-  pDay->vecNotes = config.TakeNotes();
+  pDay->vecNotes = pConfig->TakeNotes();
   if (!pass.bComplete)
     pDay->vecNotes.push_back("the pass did not end within " +
                              std::to_string(nMaxTicks) + " timer calls");
@@ -45,4 +54,19 @@ int RunDayPass(const std::string& strModule, const std::string& strConfig,
   for (const std::string& strFailure : pass.vecFailures)
     pDay->vecNotes.push_back("the module logged: " + strFailure);
   return EXIT_DONE;
+}
+
+int RunDayPass(const std::string& strModule, const std::string& strConfig,
+               const Day& day, DayPass* pDay, std::string* pError) {
+  CIniConfig config;
+  const int iOpen = OpenDay(strConfig, day, &config, pDay, pError);
+  if (iOpen != EXIT_DONE) return iOpen;
+  return PassDay(strModule, &config, pDay, pError);
+}
+
+void NoteCodePage(std::vector<std::string>* pNotes) {
+  if (PlatformAnsiCodePage() != 936)
+    pNotes->push_back(
+        "the ANSI code page is " + std::to_string(PlatformAnsiCodePage()) +
+        ", not 936 (GBK): every Chinese name would go out as '?'");
 }

@@ -1,7 +1,7 @@
 // One day of a configuration through the module: the INI file read, its
 // paths' date templates resolved for the day (the module is handed the
 // resolved paths), the files looked at, and one pass of the module. What
-// diff compares, one such day against another.
+// check judges, and diff compares one such day against another.
 #ifndef TAVRINK_HOST_PASS_DAY_PASS_H_
 #define TAVRINK_HOST_PASS_DAY_PASS_H_
 
@@ -10,6 +10,7 @@
 
 #include "host/day_files/day_paths.h"
 #include "host/day_files/file_facts.h"
+#include "host/day_files/ini_config.h"
 #include "host/pass/module_pass.h"
 #include "host/records/list_facts.h"
 
@@ -17,6 +18,7 @@ struct DayList {
   bool bConfigured = false;
   std::string strConfigured;  // the path as the configuration writes it
   std::string strResolved;    // the path the module got
+  bool bTemplated = false;    // its date templates changed the path
   FileFacts stFile;           // size and time; no bytes
 };
 
@@ -30,10 +32,29 @@ struct DayPass {
   std::vector<std::string> vecNotes;
 };
 
-// Makes the day's pass with the module at strModule. Returns EXIT_DONE, or
-// the exit code of a configuration that cannot be read or a module that
-// cannot be loaded, with the reason in *pError.
+// The lists' paths in config, resolved for day; the files are not looked
+// at.
+void ResolveDayLists(CIniConfig* pConfig, const Day& day,
+                     DayList lists[kListCount]);
+
+// The first step of a day: reads the configuration at strConfig into
+// *pConfig, resolves its lists' paths for day (and hands the module those)
+// and looks at their files. Returns EXIT_DONE, or the exit code of a
+// configuration that cannot be read, with the reason in *pError.
+int OpenDay(const std::string& strConfig, const Day& day, CIniConfig* pConfig,
+            DayPass* pDay, std::string* pError);
+
+// The second: one pass of the module at strModule with the opened day's
+// configuration, and the notes it gives. Returns EXIT_DONE, or the exit
+// code of a module that cannot be loaded, with the reason in *pError.
+int PassDay(const std::string& strModule, CIniConfig* pConfig, DayPass* pDay,
+            std::string* pError);
+
+// Both steps.
 int RunDayPass(const std::string& strModule, const std::string& strConfig,
                const Day& day, DayPass* pDay, std::string* pError);
+
+// The note that this machine's ANSI code page is not GBK's, when it is not.
+void NoteCodePage(std::vector<std::string>* pNotes);
 
 #endif  // TAVRINK_HOST_PASS_DAY_PASS_H_
