@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/sent_messages.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -108,6 +110,12 @@ class LoadedModule : public ::testing::Test {
     return v;
   }
 
+  // A fresh folder for the test's files, removed after the module is
+  // unloaded (no file of it is then still open).
+  std::string NewDir(const std::string& strName) {
+    return m_dirs.emplace_back(strName).Path();
+  }
+
   // Timer calls until one returns 1 (a pass complete); at most nMax.
   int RunPass(int nMax) {
     for (int i = 1; i <= nMax; ++i)
@@ -122,6 +130,7 @@ class LoadedModule : public ::testing::Test {
   PFN_INT1 Time = nullptr;
   PFN_PROPERTY Property = nullptr;
   RetiringConfig m_config;
+  std::list<tavrink_test::TempDir> m_dirs;
 };
 
 TEST_F(LoadedModule, TimerBeforeSetUpReturnsOneAndLogsNothing) {
@@ -162,7 +171,7 @@ TEST_F(LoadedModule, SetUpWithoutConfigurationFails) {
 }
 
 TEST_F(LoadedModule, DisabledMarketSendsNothing) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_disabled"));
+  ConfigureFiles(NewDir("e2e_disabled"));
   m_config.Erase(kEnableSection, kEnableKey);
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   Recorder::Clear();
@@ -177,7 +186,7 @@ TEST_F(LoadedModule, DisabledMarketSendsNothing) {
 }
 
 TEST_F(LoadedModule, NegativeLogLevelSilencesTheWholeRun) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_silent"));
+  ConfigureFiles(NewDir("e2e_silent"));
   g_iLogLevel = -1;
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   EXPECT_GT(RunPass(20), 0);
@@ -187,7 +196,7 @@ TEST_F(LoadedModule, NegativeLogLevelSilencesTheWholeRun) {
 }
 
 TEST_F(LoadedModule, PassesSendMembersThenInvestorsThenTraders) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_pass"));
+  ConfigureFiles(NewDir("e2e_pass"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   const std::vector<int> onePass = {MEMBER_FUNCTION_NO,   MEMBER_FUNCTION_NO,
                                     INVESTOR_FUNCTION_NO, INVESTOR_FUNCTION_NO,
@@ -209,7 +218,7 @@ TEST_F(LoadedModule, PassesSendMembersThenInvestorsThenTraders) {
 }
 
 TEST_F(LoadedModule, NewSetUpOnTheSameDayLoadsAndSendsAgain) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_reinit"));
+  ConfigureFiles(NewDir("e2e_reinit"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   ASSERT_EQ(7, RunPass(50));
   Release();
@@ -220,7 +229,7 @@ TEST_F(LoadedModule, NewSetUpOnTheSameDayLoadsAndSendsAgain) {
 }
 
 TEST_F(LoadedModule, SecondSetUpWithoutReleaseReplacesTheFeeds) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_twice"));
+  ConfigureFiles(NewDir("e2e_twice"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   ASSERT_EQ(7, RunPass(50));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
@@ -233,11 +242,11 @@ TEST_F(LoadedModule, SecondSetUpWithoutReleaseReplacesTheFeeds) {
 // configuration no longer names are gone, and the first configuration
 // object is never asked again.
 TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_first"));
+  ConfigureFiles(NewDir("e2e_first"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   ASSERT_EQ(7, RunPass(50));
 
-  const std::string dir = tavrink_test::MakeTempDir("e2e_second");
+  const std::string dir = NewDir("e2e_second");
   RetiringConfig second;
   second.Set(kFileSection, kTraderFileKey, dir + "/traders.tsv");
   second.SetInt(kEnableSection, kEnableKey, 1);
@@ -266,7 +275,7 @@ TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
 // separate folders (Windows).
 TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
   namespace fs = std::filesystem;
-  const std::string strDir = tavrink_test::MakeTempDir("e2e_date_check");
+  const std::string strDir = NewDir("e2e_date_check");
   auto Separated = [&strDir](char cFrom, char cTo) {
     std::string s = strDir;
     for (char& c : s)
@@ -318,7 +327,7 @@ TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
 // of the bytes misses: refused with the load's line, on a thread with the
 // 1 MiB stack of a host thread, parse and clean-up alike.
 TEST_F(LoadedModule, CraftedDeepMemberFilesAreRefusedOnAHostThreadsStack) {
-  const std::string dir = tavrink_test::MakeTempDir("e2e_deep");
+  const std::string dir = NewDir("e2e_deep");
   m_config.Set(kFileSection, kMemberFileKey, dir + "/m.xml");
   m_config.SetInt(kEnableSection, kEnableKey, 1);
   const struct {
@@ -363,7 +372,7 @@ TEST_F(LoadedModule, CraftedDeepMemberFilesAreRefusedOnAHostThreadsStack) {
 // A name or short name longer than 127 bytes of UTF-8 is cut before the
 // character that the 127th byte would split: no '?' for half a character.
 TEST_F(LoadedModule, LongNamesAreCutAtAWholeCharacter) {
-  const std::string dir = tavrink_test::MakeTempDir("e2e_names");
+  const std::string dir = NewDir("e2e_names");
   m_config.Set(kFileSection, kMemberFileKey, dir + "/m.xml");
   m_config.SetInt(kEnableSection, kEnableKey, 1);
   auto Times = [](const std::string& s, int n) {
