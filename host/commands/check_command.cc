@@ -1,19 +1,26 @@
 #include "host/commands/check_command.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "host/check/check_compare.h"
+#include "host/check/file_rules.h"
+#include "host/check/pass_rules.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/ini_config.h"
 #include "host/day_files/text_encoding.h"
 #include "host/output/check_report.h"
+#include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/check_page.h"
 #include "host/pass/day_pass.h"
 #include "host/pass/exit_codes.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -87,6 +94,7 @@ Finding ListFinding(ListKind eKind, Cause eCause, const std::string& strText) {
 struct CheckSettings {
   int iSeverityFailing = SEVERITY_ERROR;
   long long nMin[kListCount] = {0, 0, 0};
+  SeverityPolicy stPolicy;
   Day day;
 };
 
@@ -94,20 +102,97 @@ bool ReadSettings(const CheckOptions& options, CheckSettings* pSettings,
                   std::string* pError) {
   SeverityOfFailOn(options.strFailOn, &pSettings->iSeverityFailing);
   if (!ParseMinimums(options.vecMin, pSettings->nMin, pError)) return false;
+  for (const std::string& strItem : options.vecSeverity)
+    if (!pSettings->stPolicy.Set(strItem, pError)) return false;
   pSettings->day = Today();
   if (!options.strDate.empty() && !ParseDay(options.strDate, &pSettings->day)) {
     *pError = "--date " + options.strDate + " is not a day as YYYYMMDD";
     return false;
   }
+  Day trading;
+  if (!options.strTradingDate.empty() &&
+      !ParseDay(options.strTradingDate, &trading)) {
+    *pError = "--trading-date " + options.strTradingDate +
+              " is not a day as YYYYMMDD";
+    return false;
+  }
   return true;
+}
+
+// The trading date the module compares the member file's date with, and
+// whether it does.
+void SetTradingDate(const CheckOptions& options, CIniConfig* pConfig,
+                    CheckReport* pReport) {
+  if (!options.strTradingDate.empty()) {
+    pConfig->PutValue(kInitDateSection, kTradingDateKey,
+                      options.strTradingDate);
+    pReport->strTradingDateFrom = "--trading-date";
+  } else {
+    pReport->strTradingDateFrom = std::string("the configuration's [") +
+                                  kInitDateSection + "] " + kTradingDateKey;
+  }
+  const char* pTrading =
+      pConfig->GetConfigString(kInitDateSection, kTradingDateKey, "");
+  pReport->strTradingDate = pTrading != nullptr ? pTrading : "";
+  std::string strSwitch;
+  pReport->bDateCheck =
+      pConfig->GetWritten(kInitDateSection, kCheckDateKey, &strSwitch) &&
+      pConfig->GetConfigInt(kInitDateSection, kCheckDateKey, 0) != 0;
+}
+
+// Each likely misspelling of the configuration is an error: a list, the
+// switch or the date check the module never sees.
+void JudgeConfig(const CIniConfig& config, std::vector<Finding>* pFindings) {
+  for (const ConfigTypo& typo : config.Typos()) {
+    ListKind eList = LIST_MEMBER;
+    for (int i = 0; i < kListCount; ++i)
+      if (typo.strMeant == std::string("[") + kFileSection + "] " +
+                               ListFactOf(static_cast<ListKind>(i)).pKey)
+        eList = static_cast<ListKind>(i);
+    Finding finding = ListFinding(
+        eList, CAUSE_CONFIG_TYPO,
+        typo.strWritten + " is not read by the module; did you mean " +
+            typo.strMeant + "? The module goes on without it");
+    pFindings->push_back(finding);
+  }
+}
+
+// The findings of the file as a whole, before its records: the first one
+// that holds is the one that explains the rest.
+void JudgeFile(ListKind eKind, const ListReading& reading,
+               const ListReport& list, std::vector<Finding>* pHeads) {
+  if (!reading.stFile.bRead) return;
+  Finding finding;
+  if (JudgeEncoding(eKind, list.strEncoding, &finding))
+    pHeads->push_back(finding);
+  if (eKind == LIST_MEMBER || list.strEncoding == "utf-16") return;
+  if (JudgeFieldCount(eKind, reading.vecLines, &finding))
+    pHeads->push_back(finding);
+  if (JudgeHeaderLine(eKind, reading.vecLines, &finding))
+    pHeads->push_back(finding);
+  if (JudgeLastLine(eKind, reading.stFile.strBytes, reading.vecLines, &finding))
+    pHeads->push_back(finding);
+}
+
+std::string HeldBackText(const CheckReport& report, const ListReport& list) {
+  const std::string strFileDate = FileDateOf(list.strResolved);
+  return "the trading-date check is on and the file's date " +
+         (strFileDate.empty() ? std::string("(none: its name is too short)")
+                              : "\"" + ShowSystemText(strFileDate) + "\"") +
+         " (from its name, resolved for " + report.strDate +
+         ") is not the trading date \"" + report.strTradingDate + "\" (from " +
+         report.strTradingDateFrom + "): no member is sent";
 }
 
 // The findings of one configured list, after the pass.
 void JudgeList(ListKind eKind, const ListReading& reading,
                const PassResult& pass, bool bEnabled,
-               const std::set<std::string>* pAgencies, ListReport* pList,
-               std::vector<Finding>* pFindings) {
-  ListReport& list = *pList;
+               const std::set<std::string>* pAgencies, CheckReport* pReport) {
+  std::vector<Finding>* pFindings = &pReport->vecFindings;
+  ListReport& list = pReport->lists[eKind];
+  const size_t nFrom = pFindings->size();
+  std::vector<Finding> vecHeads;
+  JudgeFile(eKind, reading, list, &vecHeads);
   if (!bEnabled) {
     list.bLoaded = false;
     list.strError = std::string("the market is not enabled ([") +
@@ -115,16 +200,19 @@ void JudgeList(ListKind eKind, const ListReading& reading,
                     " is 0 or missing): nothing is loaded";
   }
   if (!list.bLoaded) {
+    // The encoding explains an XML error: it is said first.
+    if (!vecHeads.empty() && vecHeads[0].eCause == CAUSE_WRONG_ENCODING)
+      list.strError = vecHeads[0].strDetail + "; " + list.strError;
     Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED, list.ErrorText());
     finding.iLine = list.iErrorLine;
     pFindings->push_back(finding);
+    if (bEnabled)
+      pFindings->insert(pFindings->end(), vecHeads.begin(), vecHeads.end());
     return;
   }
   if (eKind == LIST_MEMBER && pass.bHeldBack && list.nSent == 0)
-    pFindings->push_back(ListFinding(
-        eKind, CAUSE_HELD_BACK,
-        "the trading-date check is on and the file's date is not the "
-        "trading date: no member is sent"));
+    pFindings->push_back(
+        ListFinding(eKind, CAUSE_HELD_BACK, HeldBackText(*pReport, list)));
   else if (list.nSent == 0)
     pFindings->push_back(
         ListFinding(eKind, CAUSE_EMPTY_LIST, "loaded, but no record sent"));
@@ -136,6 +224,15 @@ void JudgeList(ListKind eKind, const ListReading& reading,
         eKind, reading.vecLines,
         list.strEncoding == "utf-8" || list.strEncoding == "utf-8-bom",
         pass.vecSent[eKind], pAgencies, pFindings);
+  // A line's own cause takes its line's findings; a cause of the whole file
+  // takes all of them.
+  for (Finding& head : vecHeads)
+    if (head.iLine > 0)
+      FoldFindings(eKind, nFrom, head.iLine, &head, pFindings);
+  for (Finding& head : vecHeads)
+    if (head.iLine == 0) FoldFindings(eKind, nFrom, 0, &head, pFindings);
+  pFindings->insert(pFindings->end(), vecHeads.begin(), vecHeads.end());
+  JudgeAccounted(eKind, list.nInFile, list.nSent, nFrom, pFindings);
 }
 
 // Every list's findings, by list and then line.
@@ -155,7 +252,7 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
     if (list.bConfigured) {
       JudgeList(eKind, readings[i], pass, bEnabled,
                 pass.vecSent[LIST_MEMBER].empty() ? nullptr : &setAgencies,
-                &list, &vecFindings);
+                pReport);
     } else if (!bAnyConfigured) {
       vecFindings.push_back(ListFinding(
           eKind, CAUSE_NOT_LOADED,
@@ -163,19 +260,59 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
               ListFactOf(eKind).pKey + " is missing or empty)"));
     }
   }
+}
+
+// The files as they are after the pass, against what the program read
+// before it: a list read at two versions gets one finding, and none of its
+// others (they would judge a mixture).
+void JudgeUnchanged(const ListReading readings[kListCount],
+                    CheckReport* pReport) {
+  std::vector<Finding>& vecFindings = pReport->vecFindings;
+  for (int i = 0; i < kListCount; ++i) {
+    const ListKind eKind = static_cast<ListKind>(i);
+    const ListReport& list = pReport->lists[i];
+    if (!list.bConfigured) continue;
+    const FileFacts& before = readings[i].stFile;
+    const FileFacts after = StatFileFacts(list.strResolved);
+    // Only a file that was read is read again: the others have no bytes to
+    // meet.
+    const bool bSameBytes =
+        !before.bRead || FileHoldsBytes(list.strResolved, before.strBytes);
+    Finding finding;
+    if (!JudgeChanged(eKind, before, after, bSameBytes, &finding)) continue;
+    FoldFindings(eKind, 0, 0, &finding, &vecFindings);
+    vecFindings.push_back(finding);
+  }
+}
+
+// The verdict: the policy gives each finding its severity (leaving out the
+// ignored); an error, a finding at --fail-on or above, or a list under its
+// --min fails the day.
+void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
+  const SeverityPolicy& policy = settings.stPolicy;
+  std::vector<Finding>& vecFindings = pReport->vecFindings;
+  size_t nKept = 0;
+  for (Finding& finding : vecFindings) {
+    finding.eSeverity = policy.eSeverity[finding.eCause];
+    if (finding.bRaised && !policy.bSet[finding.eCause])
+      finding.eSeverity = SEVERITY_ERROR;
+    if (finding.eSeverity == SEVERITY_IGNORE) {
+      ++pReport->mapIgnored[finding.eCause];
+      continue;
+    }
+    if (&vecFindings[nKept] != &finding)
+      vecFindings[nKept] = std::move(finding);
+    ++nKept;
+  }
+  vecFindings.resize(nKept);
   std::stable_sort(vecFindings.begin(), vecFindings.end(),
                    [](const Finding& a, const Finding& b) {
                      if (a.eList != b.eList) return a.eList < b.eList;
                      return a.iLine < b.iLine;
                    });
-}
-
-// The verdict: an error, a finding at --fail-on or above, or a list under
-// its --min fails the day.
-void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
   pReport->bPass = true;
-  for (const Finding& finding : pReport->vecFindings) {
-    const int iSeverity = CauseSeverity(finding.eCause);
+  for (const Finding& finding : vecFindings) {
+    const int iSeverity = finding.eSeverity;
     if (iSeverity >= settings.iSeverityFailing || iSeverity == SEVERITY_ERROR)
       pReport->bPass = false;
   }
@@ -188,9 +325,116 @@ void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
   }
 }
 
+// check --against: the day before through the module too, and each
+// list's change from it to this day; past --max-change a list fails.
+int JudgeAgainst(const CheckOptions& options, const CheckSettings& settings,
+                 const PassResult& pass, CheckReport* pReport,
+                 std::string* pError) {
+  Day before = settings.day;
+  if (!options.strAgainstDate.empty() &&
+      !ParseDay(options.strAgainstDate, &before)) {
+    *pError = "--against-date " + options.strAgainstDate +
+              " is not a day as YYYYMMDD";
+    return EXIT_USAGE;
+  }
+  DayPass dayBefore;
+  const int iCode = RunDayPass(options.strModule, options.strAgainst, before,
+                               &dayBefore, pError);
+  if (iCode != EXIT_DONE) return iCode;
+  AgainstReport& against = pReport->stAgainst;
+  against.bGiven = true;
+  against.strConfig = dayBefore.strConfig;
+  against.strDate = dayBefore.strDate;
+  against.bMaxChange = options.bMaxChange;
+  against.dMaxChange = options.dMaxChange;
+  std::vector<Change> vecChanges;
+  for (int i = 0; i < kListCount; ++i) {
+    const ListKind eKind = static_cast<ListKind>(i);
+    against.lists[i] = DiffList(eKind, dayBefore.stPass.vecSent[i],
+                                pass.vecSent[i], &vecChanges);
+    vecChanges.clear();
+    if (!options.bMaxChange) continue;
+    std::vector<std::string> vecFailures;
+    JudgeListChange(against.lists[i], options.dMaxChange, &vecFailures);
+    for (const std::string& strFailure : vecFailures)
+      pReport->vecFindings.push_back(ListFinding(
+          eKind, CAUSE_CHANGE_TOO_LARGE,
+          "from the day before (" + ShowSystemText(dayBefore.strConfig) +
+              "): " + strFailure));
+  }
+  for (const std::string& strNote : dayBefore.vecNotes)
+    pReport->vecNotes.push_back("the day before: " + strNote);
+  return EXIT_DONE;
+}
+
+// check --settle: waits until no configured file's size or time has changed
+// for dSettle seconds, at most dWait seconds. False when some still changed
+// at the deadline; each of those lists gets a finding.
+bool SettleFiles(const DayPass& day, double dSettle, double dWait,
+                 std::vector<Finding>* pFindings) {
+  auto stamps = [&day](PlatformFileStamp stamp[kListCount]) {
+    for (int i = 0; i < kListCount; ++i) {
+      stamp[i] = PlatformFileStamp{-1, -1};
+      if (day.lists[i].bConfigured &&
+          !PlatformGetFileStamp(day.lists[i].strResolved.c_str(), &stamp[i]))
+        stamp[i] = PlatformFileStamp{-1, -1};
+    }
+  };
+  const int64_t nSettleMs = static_cast<int64_t>(dSettle * 1000.0);
+  const int64_t nStart = PlatformMonotonicMillis();
+  const int64_t nDeadline = nStart + static_cast<int64_t>(dWait * 1000.0);
+  PlatformFileStamp last[kListCount];
+  stamps(last);
+  int64_t nSince = nStart;  // no change seen since
+  bool bChanging[kListCount] = {false, false, false};
+  for (;;) {
+    const int64_t nNow = PlatformMonotonicMillis();
+    if (nNow - nSince >= nSettleMs) return true;
+    if (nNow >= nDeadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(
+        std::min<int64_t>({100, nSettleMs, nDeadline - nNow})));
+    PlatformFileStamp now[kListCount];
+    stamps(now);
+    for (int i = 0; i < kListCount; ++i) {
+      if (now[i] == last[i]) continue;
+      bChanging[i] = true;
+      nSince = PlatformMonotonicMillis();
+      last[i] = now[i];
+    }
+  }
+  char szText[160];
+  snprintf(szText, sizeof(szText),
+           "still changing after --wait %g seconds (--settle %g): the file is "
+           "being written or copied; it was not judged",
+           dWait, dSettle);
+  for (int i = 0; i < kListCount; ++i)
+    if (bChanging[i])
+      pFindings->push_back(ListFinding(static_cast<ListKind>(i),
+                                       CAUSE_CHANGED_DURING_CHECK, szText));
+  return false;
+}
+
 int Fail(int iCode, const std::string& strText) {
   std::cerr << "tavrink-host: error: " << strText << '\n';
   return iCode;
+}
+
+// Writes the page and the report; the exit code of the verdict, or of a
+// report that could not be written.
+int WriteCheck(const CheckOptions& options, const CheckReport& report) {
+  std::string strError;
+  const bool bWritten = WritePageAndReport(
+      options.strHtml, [&](std::ostream& out) { WriteCheckHtml(report, out); },
+      options.strOutput,
+      [&](std::ostream& out) {
+        if (options.strFormat == "json")
+          WriteCheckJson(report, out);
+        else
+          WriteCheckText(report, options.bAll ? 0 : kTextShown, out);
+      },
+      &strError);
+  if (!bWritten) return Fail(EXIT_IO, strError);
+  return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
 }
 
 }  // namespace
@@ -210,7 +454,14 @@ int CheckCommand(const CheckOptions& options) {
   report.strConfig = day.strConfig;
   report.strDate = day.strDate;
   report.strFailOn = options.strFailOn;
+  report.stPolicy = settings.stPolicy;
+  SetTradingDate(options, &config, &report);
   const bool bEnabled = config.GetConfigInt(kEnableSection, kEnableKey, 0) != 0;
+
+  bool bSettled = true;
+  if (options.dSettle > 0)
+    bSettled =
+        SettleFiles(day, options.dSettle, options.dWait, &report.vecFindings);
 
   // The files are read as the host reads them before the module's pass.
   ListReading readings[kListCount];
@@ -221,8 +472,15 @@ int CheckCommand(const CheckOptions& options) {
     ReadList(static_cast<ListKind>(i), &list, &readings[i]);
     list.stFile = readings[i].stFile;
     list.stFile.strBytes.clear();
+    // The pass's timer calls follow the files as read, not as first seen.
+    day.lists[i].stFile = list.stFile;
   }
 
+  if (!bSettled) {
+    // Files still being written are not judged, nor handed to the module.
+    JudgeDay(settings, &report);
+    return WriteCheck(options, report);
+  }
   iCode = PassDay(options.strModule, &config, &day, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
   report.vecNotes = day.vecNotes;
@@ -230,18 +488,16 @@ int CheckCommand(const CheckOptions& options) {
   report.mapLogLines = day.stPass.mapLogLines;
   report.nTimerCalls = day.stPass.nTicks;
 
+  JudgeConfig(config, &report.vecFindings);
   JudgeLists(readings, day.stPass, bEnabled, &report);
+  Finding pass;
+  if (JudgePass(day.stPass, day.nMaxTicks, &pass))
+    report.vecFindings.push_back(pass);
+  JudgeUnchanged(readings, &report);
+  if (!options.strAgainst.empty()) {
+    iCode = JudgeAgainst(options, settings, day.stPass, &report, &strError);
+    if (iCode != EXIT_DONE) return Fail(iCode, strError);
+  }
   JudgeDay(settings, &report);
-  const bool bWritten = WritePageAndReport(
-      options.strHtml, [&](std::ostream& out) { WriteCheckHtml(report, out); },
-      options.strOutput,
-      [&](std::ostream& out) {
-        if (options.strFormat == "json")
-          WriteCheckJson(report, out);
-        else
-          WriteCheckText(report, options.bAll ? 0 : kTextShown, out);
-      },
-      &strError);
-  if (!bWritten) return Fail(EXIT_IO, strError);
-  return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
+  return WriteCheck(options, report);
 }

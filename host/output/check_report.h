@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/check/check_findings.h"
+#include "host/diff/list_changes.h"
 #include "host/pass/day_pass.h"
 
 // A list of the day as check reports it: its file as the module got it, and
@@ -34,20 +35,39 @@ struct MinimumMissed {
   uint64_t nSent;
 };
 
+// check --against: the day before, and what changed from it to this day.
+struct AgainstReport {
+  bool bGiven = false;
+  std::string strConfig;  // absolute path of the day before's configuration
+  std::string strDate;    // YYYYMMDD, its paths resolved for this day
+  bool bMaxChange = false;
+  double dMaxChange = 0;
+  ListDiff lists[kListCount];
+};
+
 struct CheckReport {
   std::string strConfig;  // absolute path of the configuration
   std::string strDate;    // YYYYMMDD, the day the paths were resolved for
   std::string strFailOn;  // "error", "warning" or "never"
+  SeverityPolicy stPolicy;
+  std::map<int, uint64_t> mapIgnored;  // findings left out, by cause
+  bool bDateCheck = false;             // [init_date] check_init_date on
+  std::string strTradingDate;          // as the module gets it
+  std::string strTradingDateFrom;      // where it came from, in words
   ListReport lists[kListCount];
   std::vector<Finding> vecFindings;  // by list, then line
   std::vector<MinimumMissed> vecMinimumsMissed;
   std::vector<std::string> vecNotes;
   std::map<int, uint64_t> mapLogLines;
   uint64_t nTimerCalls = 0;
+  AgainstReport stAgainst;
   bool bPass = false;
 
   // Findings of each severity.
   uint64_t Count(Severity eSeverity) const;
+  // The policy where it differs from the defaults: "cut=note, ...", or
+  // "the defaults".
+  std::string PolicyText() const;
 };
 
 // One object a line: a "file" object per list, a "finding" per finding,
