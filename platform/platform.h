@@ -73,6 +73,11 @@ bool PlatformGetStreamStamp(FILE* pFile, PlatformFileStamp* pStamp);
 // runs ahead). Tests age a file by setting its time back.
 int64_t PlatformMillisSinceModified(const PlatformFileStamp& stStamp);
 
+// Marks the point where the file at pPath has been read and its stamp is not
+// yet taken again: a test's read hook runs here (platform/test_hooks.h), so
+// that it can change the file while it is being read. Nothing otherwise.
+void PlatformFileRead(const char* pPath);
+
 // ---- Code pages ---------------------------------------------------------
 
 // Converts the zero-terminated UTF-8 text pSrc to the host's ANSI code page

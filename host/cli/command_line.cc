@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/file_paths.h"
+#include "host/pass/exit_codes.h"
 
 int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
   RunOptions& run = pCommand->stRun;

@@ -11,7 +11,6 @@
 #include "host/check/check_compare.h"
 #include "host/check/file_rules.h"
 #include "host/check/pass_rules.h"
-#include "host/cli/exit_codes.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/ini_config.h"
 #include "host/day_files/text_encoding.h"
@@ -20,6 +19,7 @@
 #include "host/output/report_file.h"
 #include "host/pages/check_page.h"
 #include "host/pass/day_pass.h"
+#include "host/pass/exit_codes.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/text_encoding.h"
 #include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/diff_page.h"
+#include "host/pass/exit_codes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "host/pass/day_pass.h"
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/file_paths.h"
+#include "host/pass/exit_codes.h"
 #include "platform/platform.h"
 
 void ResolveDayLists(CIniConfig* pConfig, const Day& day,

@@ -2,9 +2,10 @@
 
 #include <exception>
 
-#include "host/cli/exit_codes.h"
+#include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
 #include "host/records/record_view.h"
+#include "member_feed/held_back_line.h"
 #include "stand_ins/korvex/decoder.h"
 
 namespace {

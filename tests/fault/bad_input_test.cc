@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
 #include "member_feed/member_xml.h"
 #include "roster_feed/deal_jyxx.h"
@@ -122,7 +123,7 @@ class BadInputTest : public FaultTest {
   // Loads the bytes as the member file and sends one pass.
   Outcome MemberOutcome(const std::string& strBytes) {
     WriteFile(Path("m.xml"), strBytes);
-    HostConfig().Set("qarn", "bondmbrinfo", Path("m.xml"));
+    HostConfig().Set(kFileSection, kMemberFileKey, Path("m.xml"));
     CDealXyhg feed(&Config());
     EXPECT_EQ(0, feed.Init());
     TakeLines();
@@ -141,8 +142,8 @@ class BadInputTest : public FaultTest {
     std::filesystem::last_write_time(
         Path("i.tsv"), std::filesystem::file_time_type::clock::now() -
                            std::chrono::seconds(10));
-    HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
-    CDealJyxx feed(&Config(), "bondinvestorinfo");
+    HostConfig().Set(kFileSection, kInvestorFileKey, Path("i.tsv"));
+    CDealJyxx feed(&Config(), kInvestorFileKey);
     EXPECT_EQ(0, feed.Init());
     TakeLines();
     Outcome o{feed.LoadFromFile(), TakeLines(), {}};
@@ -391,8 +392,8 @@ TEST_F(BadInputTest, MillionRosterLines) {
              i % 100000, i, i % 100);
     strBytes += szLine;
   }
-  Configure("bondinvestorinfo", "i.tsv", strBytes);
-  CDealJyxx feed(&Config(), "bondinvestorinfo");
+  Configure(kInvestorFileKey, "i.tsv", strBytes);
+  CDealJyxx feed(&Config(), kInvestorFileKey);
   ASSERT_EQ(0, feed.Init());
   ASSERT_EQ(0, feed.LoadFromFile());
   Tally::Install();
@@ -417,7 +418,7 @@ TEST_F(BadInputTest, HundredThousandMembers) {
     snprintf(szId, sizeof(szId), "%06d", i);
     strMembers += Member(szId, std::string("Member ") + szId, szId);
   }
-  Configure("bondmbrinfo", "m.xml", MemberList(strMembers));
+  Configure(kMemberFileKey, "m.xml", MemberList(strMembers));
   CDealXyhg feed(&Config());
   ASSERT_EQ(0, feed.Init());
   ASSERT_EQ(0, feed.PrepareXyhgLend());
@@ -449,7 +450,7 @@ TEST_F(BadInputTest, ManyAttributesCostTheirNumberOnly) {
     strFile += "><MemberID>" + std::to_string(i) + "</MemberID></Member>\n";
   }
   strFile += "</MemberList>\n";
-  Configure("bondmbrinfo", "m.xml", strFile);
+  Configure(kMemberFileKey, "m.xml", strFile);
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();
   const uint64_t nBefore = MemberXmlNameWork();

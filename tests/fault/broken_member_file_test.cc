@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "platform/test_hooks.h"
 #include "tests/fault/alloc_faults.h"
 #include "tests/fault/fault_fixture.h"
@@ -65,7 +66,7 @@ class BrokenMemberFileTest : public FaultTest {
     return Outcome{call, TakeLines(), PlatformOpenCount() - nBefore};
   }
   void SetUpWith(const std::string& strBytes) {
-    Configure("bondmbrinfo", "m.xml", strBytes);
+    Configure(kMemberFileKey, "m.xml", strBytes);
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     TakeLines();
   }

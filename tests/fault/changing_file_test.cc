@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "platform/test_hooks.h"
 #include "roster_feed/deal_jyxx.h"
 #include "tests/fault/fault_fixture.h"
@@ -68,10 +69,10 @@ class ChangingFileTest : public FaultTest {
     FaultTest::SetUp();
     ReadHook::Reads() = 0;
     ReadHook::Armed().clear();
-    SetRosterReadHook(&ReadHook::OnRead);
+    PlatformSetReadHook(&ReadHook::OnRead);
   }
   void TearDown() override {
-    SetRosterReadHook(nullptr);
+    PlatformSetReadHook(nullptr);
     FaultTest::TearDown();
   }
 
@@ -125,7 +126,7 @@ TEST_F(ChangingFileTest, HalfWrittenFileIsLoadedAgainOnceTheRestIsAppended) {
       "I2\tA2\t招商证券\t02\n"
       "I3\tA3\t平安基金\t03\n";
   const size_t nHalf = strWhole.find("招") + 1;
-  Configure("bondinvestorinfo", "i.tsv", strWhole.substr(0, nHalf));
+  Configure(kInvestorFileKey, "i.tsv", strWhole.substr(0, nHalf));
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();
 
@@ -221,7 +222,7 @@ TEST_F(ChangingFileTest, WriterAppendingInBlocksSendsOnlyRecordsOfTheFile) {
         cuts.push_back(strFile.size());
 
       g_iSendStage = STAGE_MODULE_LOADED;
-      Configure("bondinvestorinfo", "i.tsv", strFile.substr(0, cuts[0]));
+      Configure(kInvestorFileKey, "i.tsv", strFile.substr(0, cuts[0]));
       ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
       size_t nSent = 0;
       for (size_t k = 0; k < cuts.size(); ++k) {
@@ -251,7 +252,7 @@ TEST_F(ChangingFileTest, WriterAppendingInBlocksSendsOnlyRecordsOfTheFile) {
 
   // A file that was last written a while before the day's load ends where
   // it ends: its last line goes out in the first pass.
-  Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02");
+  Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02");
   fs::last_write_time(Path("i.tsv"), fs::file_time_type::clock::now() -
                                          std::chrono::seconds(10));
   g_iSendStage = STAGE_MODULE_LOADED;
@@ -262,7 +263,7 @@ TEST_F(ChangingFileTest, WriterAppendingInBlocksSendsOnlyRecordsOfTheFile) {
 }
 
 TEST_F(ChangingFileTest, FileChangingWhileReadIsNotTaken) {
-  Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02\n");
+  Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02\n");
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();
 
@@ -313,7 +314,7 @@ TEST_F(ChangingFileTest,
     SCOPED_TRACE(c.pName);
     PlatformSetTestDate(2020, 11, 5);
     g_iSendStage = STAGE_MODULE_LOADED;
-    Configure("bondinvestorinfo", "i.tsv", strLoaded);
+    Configure(kInvestorFileKey, "i.tsv", strLoaded);
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     EXPECT_EQ((std::vector<std::string>{"I1", "I2"}), PassIds());
     TakeLines();
@@ -341,7 +342,7 @@ TEST_F(ChangingFileTest,
 }
 
 TEST_F(ChangingFileTest, FileGoneAfterTheLoadKeepsTheListSilently) {
-  Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tn\t01\n");
+  Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tn\t01\n");
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   EXPECT_EQ(std::vector<std::string>{"I1"}, PassIds());
   TakeLines();
@@ -361,7 +362,7 @@ TEST_F(ChangingFileTest, FileGoneAfterTheLoadKeepsTheListSilently) {
 TEST_F(ChangingFileTest, LongLineIsOneRecord) {
   const std::string strLong = "first\tx\t" + std::string(1015, 'y') +
                               "second\tz\t" + std::string(5000, 'w');
-  Configure("bondinvestorinfo", "i.tsv",
+  Configure(kInvestorFileKey, "i.tsv",
             strLong + "\r\n" + std::string(3000, 'v') + "\nafter\tq\tr\t9\n");
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();

@@ -24,8 +24,14 @@ endfunction()
 # The binary interface of the three DLLs, read from their export and import
 # tables: what the host and the closed libraries see of them.
 set(TAVRINK_PE_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_pe_tables.py)
-set(TAVRINK_EXPORTS
-    CallbackRegister,DemandStock,GetNewProperty,InitHQScan,RealCall,ReleaseHQScan,SpecialDeal,StartScan,StopScan,TimeCall)
+# The module's exports as its .def names them (one a line under EXPORTS;
+# the unit tests check the .def against host_api.h's list).
+file(STRINGS ${CMAKE_SOURCE_DIR}/plugin/tavrink.def TAVRINK_DEF_LINES)
+list(FIND TAVRINK_DEF_LINES EXPORTS TAVRINK_DEF_EXPORTS_AT)
+math(EXPR TAVRINK_DEF_EXPORTS_AT "${TAVRINK_DEF_EXPORTS_AT} + 1")
+list(SUBLIST TAVRINK_DEF_LINES ${TAVRINK_DEF_EXPORTS_AT} -1 TAVRINK_EXPORTS)
+list(TRANSFORM TAVRINK_EXPORTS STRIP)
+list(JOIN TAVRINK_EXPORTS "," TAVRINK_EXPORTS)
 set(TAVRINK_PROJECT_IMPORTS korvex.dll/NewPacker/NewESBMessage,os_log.dll/g_iLogLevel)
 
 function(tavrink_pe_test name target)
@@ -83,3 +89,21 @@ tavrink_pe_test(rejects_threading_runtime_dll threading_runtime_dynamic
                 --no-threading-runtime)
 set_tests_properties(windows.pe_tables.rejects_threading_runtime_dll PROPERTIES
   PASS_REGULAR_EXPRESSION "imports libwinpthread-1.dll, the threading runtime")
+
+# The operator's package as an operator gets it: packed first (a fixture, so
+# that the test meets this build's zip), then unpacked into an empty folder
+# and tavrink-host.exe run from there under Wine (tests/windows/
+# package_test.py).
+add_test(NAME windows.package.pack
+         COMMAND ${CMAKE_CPACK_COMMAND}
+                 --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(windows.package.pack PROPERTIES
+                     FIXTURES_SETUP windows_package)
+add_test(NAME windows.package.unpacked
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/package_test.py
+                 --zip ${CMAKE_BINARY_DIR}/package/tavrink-${PROJECT_VERSION}-win32.zip
+                 --wine-run ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh
+                 --golden ${CMAKE_SOURCE_DIR}/tests/fixtures/host/example_pass.jsonl)
+set_tests_properties(windows.package.unpacked PROPERTIES
+                     FIXTURES_REQUIRED windows_package)
