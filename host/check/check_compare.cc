@@ -76,11 +76,9 @@ void CompareMemberName(const MemberElement& element, const std::string& strKey,
   }
 }
 
-}  // namespace
-
-void CompareMembers(const std::vector<MemberElement>& vecElements,
-                    const std::vector<SentRecord>& vecSent,
-                    std::vector<Finding>* pFindings) {
+void CompareMembersInOrder(const std::vector<MemberElement>& vecElements,
+                           const std::vector<SentRecord>& vecSent,
+                           std::vector<Finding>* pFindings) {
   std::map<std::string, int> mapFirstLine;
   std::vector<SentMember> vecMembers;
   for (const MemberElement& element : vecElements) {
@@ -155,10 +153,26 @@ void CompareMembers(const std::vector<MemberElement>& vecElements,
   }
 }
 
+}  // namespace
+
+void CompareMembers(const std::vector<MemberElement>& vecElements,
+                    const std::vector<SentRecord>& vecSent,
+                    FindingSink* pSink) {
+  // Members are met in the module's order; the reports list them by line.
+  // A member file is small beside the rosters, so its findings are held
+  // for that.
+  std::vector<Finding> vecFindings;
+  CompareMembersInOrder(vecElements, vecSent, &vecFindings);
+  std::stable_sort(
+      vecFindings.begin(), vecFindings.end(),
+      [](const Finding& a, const Finding& b) { return a.iLine < b.iLine; });
+  for (const Finding& finding : vecFindings) pSink->push_back(finding);
+}
+
 void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
                    bool bUtf8File, const std::vector<SentRecord>& vecSent,
                    const std::set<std::string>* pMemberAgencies,
-                   std::vector<Finding>* pFindings) {
+                   FindingSink* pFindings) {
   const ListFact& list = ListFactOf(eKind);
   const FieldFact& idField = list.pFields[list.iIdField];
   // A byte-order mark shows as its bytes: as a character it is invisible.

@@ -43,6 +43,9 @@ bool SeverityOfFailOn(const std::string& strName, int* pSeverity);
 struct Finding {
   ListKind eList = LIST_MEMBER;
   Cause eCause = CAUSE_NOT_LOADED;
+  // Set where the finding is taken in (the check's policy for its cause);
+  // every report shows this one, not the cause's default.
+  Severity eSeverity = SEVERITY_NOTE;
   int iLine = 0;
   bool bHasKey = false;
   std::string strKey;
@@ -51,6 +54,16 @@ struct Finding {
   std::string strFileValue;
   std::string strSentValue;
   std::string strDetail;  // what happened, in words; may be empty
+};
+
+// Where the comparisons hand their findings, one at a time, as they find
+// them: a day's findings can outnumber its records, so nothing on the way
+// keeps them all. Named as a container's append, so that a finding goes in
+// as it would into a vector.
+class FindingSink {
+ public:
+  virtual ~FindingSink() = default;
+  virtual void push_back(const Finding& finding) = 0;
 };
 
 #endif  // TAVRINK_HOST_CHECK_CHECK_FINDINGS_H_

@@ -102,11 +102,31 @@ bool ReadSettings(const CheckOptions& options, CheckSettings* pSettings,
   return true;
 }
 
+// Where check's findings go as they are found: each gets its severity,
+// is counted and, while its group has room, kept for the text report and
+// the page, and is written to the JSON report at once.
+class CCheckSink : public FindingSink {
+ public:
+  CCheckSink(CFindingTally* pTally, std::ostream* pJson)
+      : m_pTally(pTally), m_pJson(pJson) {}
+
+  void push_back(const Finding& finding) override {
+    Finding judged = finding;
+    judged.eSeverity = CauseSeverity(finding.eCause);
+    m_pTally->Add(judged);
+    if (m_pJson != nullptr) WriteFindingJson(judged, *m_pJson);
+  }
+
+ private:
+  CFindingTally* m_pTally;
+  std::ostream* m_pJson;  // null for the text report
+};
+
 // The findings of one configured list, after the pass.
 void JudgeList(ListKind eKind, const ListReading& reading,
                const PassResult& pass, bool bEnabled,
                const std::set<std::string>* pAgencies, ListReport* pList,
-               std::vector<Finding>* pFindings) {
+               FindingSink* pFindings) {
   ListReport& list = *pList;
   if (!bEnabled) {
     list.bLoaded = false;
@@ -138,10 +158,10 @@ void JudgeList(ListKind eKind, const ListReading& reading,
         pass.vecSent[eKind], pAgencies, pFindings);
 }
 
-// Every list's findings, by list and then line.
+// Every list's findings, by list and then line, to *pFindings.
 void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
-                bool bEnabled, CheckReport* pReport) {
-  std::vector<Finding>& vecFindings = pReport->vecFindings;
+                bool bEnabled, CheckReport* pReport, FindingSink* pFindings) {
+  FindingSink& vecFindings = *pFindings;
   bool bAnyConfigured = false;
   for (const ListReport& list : pReport->lists)
     bAnyConfigured = bAnyConfigured || list.bConfigured;
@@ -155,7 +175,7 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
     if (list.bConfigured) {
       JudgeList(eKind, readings[i], pass, bEnabled,
                 pass.vecSent[LIST_MEMBER].empty() ? nullptr : &setAgencies,
-                &list, &vecFindings);
+                &list, pFindings);
     } else if (!bAnyConfigured) {
       vecFindings.push_back(ListFinding(
           eKind, CAUSE_NOT_LOADED,
@@ -163,22 +183,16 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
               ListFactOf(eKind).pKey + " is missing or empty)"));
     }
   }
-  std::stable_sort(vecFindings.begin(), vecFindings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     if (a.eList != b.eList) return a.eList < b.eList;
-                     return a.iLine < b.iLine;
-                   });
 }
 
 // The verdict: an error, a finding at --fail-on or above, or a list under
 // its --min fails the day.
 void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
   pReport->bPass = true;
-  for (const Finding& finding : pReport->vecFindings) {
-    const int iSeverity = CauseSeverity(finding.eCause);
-    if (iSeverity >= settings.iSeverityFailing || iSeverity == SEVERITY_ERROR)
+  for (Severity e : {SEVERITY_NOTE, SEVERITY_WARNING, SEVERITY_ERROR})
+    if (pReport->Count(e) > 0 &&
+        (e >= settings.iSeverityFailing || e == SEVERITY_ERROR))
       pReport->bPass = false;
-  }
   for (int i = 0; i < kListCount; ++i) {
     if (pReport->lists[i].nSent < static_cast<uint64_t>(settings.nMin[i])) {
       pReport->vecMinimumsMissed.push_back(MinimumMissed{
@@ -230,18 +244,36 @@ int CheckCommand(const CheckOptions& options) {
   report.mapLogLines = day.stPass.mapLogLines;
   report.nTimerCalls = day.stPass.nTicks;
 
-  JudgeLists(readings, day.stPass, bEnabled, &report);
+  // The JSON report is written as the findings are found; the text report
+  // and the page only show the first of each cause, so only as many are
+  // kept (every one for the text report with --all).
+  const bool bJson = options.strFormat == "json";
+  const size_t nText = options.bAll ? 0 : kTextShown;
+  size_t nKept = 0;
+  if (!bJson) nKept = nText == 0 ? CFindingTally::kKeepAll : nText;
+  if (!options.strHtml.empty())
+    nKept = std::max(nKept, options.nHtmlRows == 0 ? CFindingTally::kKeepAll
+                                                   : options.nHtmlRows);
+  report.stFindings = CFindingTally(nKept);
+  CReportFile output;
+  if (!output.Open(options.strOutput, &strError))
+    return Fail(EXIT_IO, strError);
+  if (bJson) WriteCheckJsonFiles(report, output.Stream());
+  CCheckSink sink(&report.stFindings, bJson ? &output.Stream() : nullptr);
+  JudgeLists(readings, day.stPass, bEnabled, &report, &sink);
   JudgeDay(settings, &report);
-  const bool bWritten = WritePageAndReport(
-      options.strHtml, [&](std::ostream& out) { WriteCheckHtml(report, out); },
-      options.strOutput,
-      [&](std::ostream& out) {
-        if (options.strFormat == "json")
-          WriteCheckJson(report, out);
-        else
-          WriteCheckText(report, options.bAll ? 0 : kTextShown, out);
-      },
-      &strError);
-  if (!bWritten) return Fail(EXIT_IO, strError);
+  if (!options.strHtml.empty() && !WriteReportFile(
+                                      options.strHtml,
+                                      [&](std::ostream& out) {
+                                        WriteCheckHtml(report,
+                                                       options.nHtmlRows, out);
+                                      },
+                                      &strError))
+    return Fail(EXIT_IO, strError);
+  if (bJson)
+    WriteCheckJsonSummary(report, output.Stream());
+  else
+    WriteCheckText(report, nText, output.Stream());
+  if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
   return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
 }

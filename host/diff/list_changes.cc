@@ -28,8 +28,7 @@ std::vector<std::string> Shown(const SentRecord& record) {
 class CListDiffer {
  public:
   CListDiffer(ListKind eKind, const std::vector<SentRecord>& vecBefore,
-              const std::vector<SentRecord>& vecAfter,
-              std::vector<Change>* pChanges)
+              const std::vector<SentRecord>& vecAfter, ChangeSink* pChanges)
       : m_eKind(eKind),
         m_vecBefore(vecBefore),
         m_vecAfter(vecAfter),
@@ -101,7 +100,7 @@ class CListDiffer {
   ListKind m_eKind;
   const std::vector<SentRecord>& m_vecBefore;
   const std::vector<SentRecord>& m_vecAfter;
-  std::vector<Change>* m_pChanges;
+  ChangeSink* m_pChanges;
   ListDiff m_diff;
 };
 
@@ -123,7 +122,7 @@ const char* ChangeKindName(ChangeKind eKind) {
 
 ListDiff DiffList(ListKind eKind, const std::vector<SentRecord>& vecBefore,
                   const std::vector<SentRecord>& vecAfter,
-                  std::vector<Change>* pChanges) {
+                  ChangeSink* pChanges) {
   const int iIdField = ListFactOf(eKind).iIdField;
   const KeyIndex before = IndexByKey(vecBefore, iIdField);
   const KeyIndex after = IndexByKey(vecAfter, iIdField);
