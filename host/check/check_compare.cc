@@ -209,7 +209,9 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
     };
 
     bool bAllEmpty = true;
-    for (const std::string& strValue : sent) bAllEmpty &= strValue.empty();
+    const std::vector<std::string> vecSentValues = sent.Values();
+    for (const std::string& strValue : vecSentValues)
+      bAllEmpty &= strValue.empty();
     if (bAllEmpty) {
       pFindings->push_back(
           finding(CAUSE_EMPTY_RECORD, "every field sent empty"));

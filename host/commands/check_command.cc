@@ -233,8 +233,9 @@ int CheckCommand(const CheckOptions& options) {
     static_cast<DayList&>(list) = day.lists[i];
     if (!list.bConfigured) continue;
     ReadList(static_cast<ListKind>(i), &list, &readings[i]);
+    // The lines or elements read hold all that is judged of the file.
+    std::string().swap(readings[i].stFile.strBytes);
     list.stFile = readings[i].stFile;
-    list.stFile.strBytes.clear();
   }
 
   iCode = PassDay(options.strModule, &config, &day, &strError);

@@ -20,7 +20,7 @@ KeyIndex IndexByKey(const std::vector<SentRecord>& vecRecords, int iIdField) {
 std::vector<std::string> Shown(const SentRecord& record) {
   std::vector<std::string> vecValues;
   vecValues.reserve(record.size());
-  for (const std::string& strValue : record)
+  for (const std::string& strValue : record.Values())
     vecValues.push_back(ShowGbk(strValue).strUtf8);
   return vecValues;
 }
@@ -85,13 +85,15 @@ class CListDiffer {
   void DiffFields(const std::string& strKey, uint64_t nOccurrence,
                   const SentRecord& before, const SentRecord& after) {
     bool bChanged = false;
-    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-      if (before[i] == after[i]) continue;
+    const std::vector<std::string> vecBefore = before.Values();
+    const std::vector<std::string> vecAfter = after.Values();
+    for (size_t i = 0; i < vecBefore.size() && i < vecAfter.size(); ++i) {
+      if (vecBefore[i] == vecAfter[i]) continue;
       bChanged = true;
       Change change = Make(CHANGE_CHANGED, strKey, nOccurrence);
       change.iField = static_cast<int>(i);
-      change.strBefore = ShowGbk(before[i]).strUtf8;
-      change.strAfter = ShowGbk(after[i]).strUtf8;
+      change.strBefore = ShowGbk(vecBefore[i]).strUtf8;
+      change.strAfter = ShowGbk(vecAfter[i]).strUtf8;
       m_pChanges->push_back(std::move(change));
     }
     m_diff.nChanged += bChanged;

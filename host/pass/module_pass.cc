@@ -33,9 +33,8 @@ int TAVRINK_CALL OnSend(const char* buffer, int length, int, int, int) {
     return 0;
   }
   SentRecord record;
-  record.reserve(pFields->size());
-  for (korvex::PackField& field : message.stPack.vecFields)
-    record.push_back(std::move(field.strValue));
+  for (const korvex::PackField& field : message.stPack.vecFields)
+    record.push_back(field.strValue);
   g_pPass->vecSent[pList->eKind].push_back(std::move(record));
   return 0;
 }
@@ -74,4 +73,64 @@ int RunModulePass(const std::string& strModule, IHostConfig* pConfig,
   module.ReleaseHQScan();
   g_pPass = nullptr;
   return EXIT_DONE;
+}
+
+SentRecord::SentRecord(std::initializer_list<std::string> values) {
+  for (const std::string& strValue : values) push_back(strValue);
+}
+
+void SentRecord::push_back(const std::string& strValue) {
+  const size_t n = strValue.size();
+  if (n < 0xFF) {
+    m_strBlock.push_back(static_cast<char>(n));
+  } else {
+    m_strBlock.push_back(static_cast<char>(0xFF));
+    for (int k = 0; k < 4; ++k)
+      m_strBlock.push_back(static_cast<char>((n >> (8 * k)) & 0xFF));
+  }
+  m_strBlock += strValue;
+}
+
+namespace {
+
+// The value at *pAt of a record's block: its start and length; *pAt moves
+// past it.
+void NextValue(const std::string& strBlock, size_t* pAt, size_t* pStart,
+               size_t* pLength) {
+  size_t at = *pAt;
+  size_t n = static_cast<unsigned char>(strBlock[at++]);
+  if (n == 0xFF) {
+    n = 0;
+    for (int k = 0; k < 4; ++k)
+      n |= static_cast<size_t>(static_cast<unsigned char>(strBlock[at++]))
+           << (8 * k);
+  }
+  *pStart = at;
+  *pLength = n;
+  *pAt = at + n;
+}
+
+}  // namespace
+
+size_t SentRecord::size() const {
+  size_t n = 0, at = 0, start = 0, length = 0;
+  for (; at < m_strBlock.size(); ++n)
+    NextValue(m_strBlock, &at, &start, &length);
+  return n;
+}
+
+std::string SentRecord::operator[](size_t i) const {
+  size_t at = 0, start = 0, length = 0;
+  for (size_t k = 0; k <= i; ++k) NextValue(m_strBlock, &at, &start, &length);
+  return m_strBlock.substr(start, length);
+}
+
+std::vector<std::string> SentRecord::Values() const {
+  std::vector<std::string> vecValues;
+  size_t at = 0, start = 0, length = 0;
+  while (at < m_strBlock.size()) {
+    NextValue(m_strBlock, &at, &start, &length);
+    vecValues.push_back(m_strBlock.substr(start, length));
+  }
+  return vecValues;
 }

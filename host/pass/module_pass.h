@@ -5,7 +5,9 @@
 #ifndef TAVRINK_HOST_PASS_MODULE_PASS_H_
 #define TAVRINK_HOST_PASS_MODULE_PASS_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,7 +16,24 @@
 #include "host_link/host_api.h"
 
 // A record as sent: its values in pack order, the bytes as packed (GBK).
-typedef std::vector<std::string> SentRecord;
+// check and diff hold every record of a day (of two days), hundreds of
+// thousands of them: so each is one block, its values each after their
+// length, rather than a string per value.
+class SentRecord {
+ public:
+  SentRecord() = default;
+  SentRecord(std::initializer_list<std::string> values);
+
+  void push_back(const std::string& strValue);
+  size_t size() const;
+  // The i-th value (i < size()).
+  std::string operator[](size_t i) const;
+  std::vector<std::string> Values() const;
+
+ private:
+  // Each value: its length in one byte, or 0xFF and four bytes; its bytes.
+  std::string m_strBlock;
+};
 
 struct PassResult {
   std::vector<SentRecord> vecSent[kListCount];
