@@ -38,12 +38,20 @@ install(CODE "
   endif()" COMPONENT operator)
 install(FILES $<TARGET_FILE:korvex> $<TARGET_FILE:os_log>
         DESTINATION tavrink-host COMPONENT operator)
+# Every page of docs/ and the pictures they show: the pages link to one
+# another and to docs/images/ by relative paths.
 file(GLOB TAVRINK_PACKAGE_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+file(GLOB TAVRINK_PACKAGE_DOC_IMAGES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/docs/images/*.png)
 file(GLOB TAVRINK_PACKAGE_EXAMPLES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/examples/*.ini ${CMAKE_SOURCE_DIR}/examples/*.xml
      ${CMAKE_SOURCE_DIR}/examples/*.tsv)
 if(TAVRINK_PACKAGE_DOCS)
   install(FILES ${TAVRINK_PACKAGE_DOCS} DESTINATION docs COMPONENT operator)
+endif()
+if(TAVRINK_PACKAGE_DOC_IMAGES)
+  install(FILES ${TAVRINK_PACKAGE_DOC_IMAGES} DESTINATION docs/images
+          COMPONENT operator)
 endif()
 if(TAVRINK_PACKAGE_EXAMPLES)
   install(FILES ${TAVRINK_PACKAGE_EXAMPLES} DESTINATION examples

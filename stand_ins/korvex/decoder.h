@@ -1,4 +1,4 @@
-// Decoder of the stand-in messaging library's formats (docs/message-format.md):
+// Decoder of the stand-in messaging library's formats (docs/messages.md):
 // turns a serialised bus message back into kind, function number and tagged
 // fields, and a pack into its declared fields and values. Every length and
 // count is checked against the buffer; malformed or truncated input is an

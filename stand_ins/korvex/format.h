@@ -1,6 +1,6 @@
 // The two byte formats of the stand-in messaging library, shared by the
 // library that writes them and the decoder that reads them back
-// (docs/message-format.md). All integers are little-endian, fixed width.
+// (docs/messages.md). All integers are little-endian, fixed width.
 //
 // Pack:    "KXPK" u16 version  u16 field count N
 //          N x ( u8 name length L (1..255)  L name bytes  u8 type
