@@ -107,14 +107,14 @@ enum InvestorDay { CLEAN, FINDINGS, UTF8, REMOVED };
 
 // nLines investors of the members' agencies, GBK names ("投资者"), except:
 // FINDINGS: 18,475 lines spread over the file, each with one finding (in
-// turn an agency no member sends, a name of 100 characters that is cut,
+// turn an agency no member sends, a name of 300 characters that is cut,
 // a missing field, a repeated identifier); UTF8: every name in UTF-8, each
 // one warning; REMOVED: every 10th line left out.
 std::string InvestorFile(const std::string& strStem, int nLines,
                          InvestorDay eDay) {
   const char* pName = eDay == UTF8 ? "\xE6\x8A\x95\xE8\xB5\x84\xE8\x80\x85"
                                    : "\xCD\xB6\xD7\xCA\xD5\xDF";
-  const std::string strLong(100, 'L');
+  const std::string strLong(300, 'L');
   std::string strText;
   char szLine[512];
   int nFindings = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "host/day_files/text_encoding.h"
 #include "host/records/record_view.h"
@@ -77,7 +79,7 @@ void CompareMemberName(const MemberElement& element, const std::string& strKey,
 }
 
 void CompareMembersInOrder(const std::vector<MemberElement>& vecElements,
-                           const std::vector<SentRecord>& vecSent,
+                           const SentList& vecSent,
                            std::vector<Finding>* pFindings) {
   std::map<std::string, int> mapFirstLine;
   std::vector<SentMember> vecMembers;
@@ -153,11 +155,19 @@ void CompareMembersInOrder(const std::vector<MemberElement>& vecElements,
   }
 }
 
+// The line's first field without the spaces at its ends (TrimSpaces), as a
+// view of the line.
+std::string_view IdOfLine(std::string_view strLine) {
+  const std::string_view strField = strLine.substr(0, strLine.find('\t'));
+  const size_t nFirst = strField.find_first_not_of(' ');
+  if (nFirst == std::string_view::npos) return std::string_view();
+  return strField.substr(nFirst, strField.find_last_not_of(' ') - nFirst + 1);
+}
+
 }  // namespace
 
 void CompareMembers(const std::vector<MemberElement>& vecElements,
-                    const std::vector<SentRecord>& vecSent,
-                    FindingSink* pSink) {
+                    const SentList& vecSent, FindingSink* pSink) {
   // Members are met in the module's order; the reports list them by line.
   // A member file is small beside the rosters, so its findings are held
   // for that.
@@ -170,7 +180,7 @@ void CompareMembers(const std::vector<MemberElement>& vecElements,
 }
 
 void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
-                   bool bUtf8File, const std::vector<SentRecord>& vecSent,
+                   bool bUtf8File, const SentList& vecSent,
                    const std::set<std::string>* pMemberAgencies,
                    FindingSink* pFindings) {
   const ListFact& list = ListFactOf(eKind);
@@ -193,7 +203,10 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
     return StartsWith(TrimSpaces(fileField(vecFields, idField.iFileField)),
                       sent[list.iIdField]);
   };
-  std::map<std::string, int> mapFirstLine;
+  // Identifiers as views of the lines: a map of copies would take more
+  // than the file.
+  std::unordered_map<std::string_view, int> mapFirstLine;
+  mapFirstLine.reserve(vecLines.size());
   size_t j = 0;
   for (const RosterLine& line : vecLines) {
     const std::vector<std::string> vecFields = SplitFields(line.strText);
@@ -254,7 +267,7 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
                                    " bytes sent"),
             field.pName, show(strFile), SentShown(strSent)));
     }
-    const std::string strId = TrimSpaces(vecFields[0]);
+    const std::string_view strId = IdOfLine(line.strText);
     if (!strId.empty()) {
       const auto stFirst = mapFirstLine.emplace(strId, line.iLine);
       if (!stFirst.second)

@@ -19,7 +19,7 @@
 // are taken in that order and met with the sent ones by identifier; the
 // findings go to *pSink by line.
 void CompareMembers(const std::vector<MemberElement>& vecElements,
-                    const std::vector<SentRecord>& vecSent, FindingSink* pSink);
+                    const SentList& vecSent, FindingSink* pSink);
 
 // The lines of a roster file against its records sent, in file order; the
 // findings go to *pFindings as they are found.
@@ -28,7 +28,7 @@ void CompareMembers(const std::vector<MemberElement>& vecElements,
 // values the member list sent, or null when no member was sent (agency
 // numbers are then not judged).
 void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
-                   bool bUtf8File, const std::vector<SentRecord>& vecSent,
+                   bool bUtf8File, const SentList& vecSent,
                    const std::set<std::string>* pMemberAgencies,
                    FindingSink* pFindings);
 

@@ -166,8 +166,8 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
   for (const ListReport& list : pReport->lists)
     bAnyConfigured = bAnyConfigured || list.bConfigured;
   std::set<std::string> setAgencies;
-  for (const SentRecord& sent : pass.vecSent[LIST_MEMBER])
-    setAgencies.insert(sent[0]);
+  for (size_t i = 0; i < pass.vecSent[LIST_MEMBER].size(); ++i)
+    setAgencies.insert(std::string(pass.vecSent[LIST_MEMBER].Value(i, 0)));
   for (int i = 0; i < kListCount; ++i) {
     const ListKind eKind = static_cast<ListKind>(i);
     ListReport& list = pReport->lists[i];
@@ -233,9 +233,11 @@ int CheckCommand(const CheckOptions& options) {
     static_cast<DayList&>(list) = day.lists[i];
     if (!list.bConfigured) continue;
     ReadList(static_cast<ListKind>(i), &list, &readings[i]);
-    // The lines or elements read hold all that is judged of the file.
-    std::string().swap(readings[i].stFile.strBytes);
     list.stFile = readings[i].stFile;
+    std::string().swap(list.stFile.strBytes);
+    // The member elements hold all that is judged of the member file; a
+    // roster's lines are views of its bytes.
+    if (i == LIST_MEMBER) std::string().swap(readings[i].stFile.strBytes);
   }
 
   iCode = PassDay(options.strModule, &config, &day, &strError);

@@ -86,12 +86,12 @@ int DiffCommand(const DiffOptions& options) {
     return Fail(EXIT_IO, strError);
   CDiffSink sink(&report.stChanges, bJson ? &output.Stream() : nullptr);
   for (int i = 0; i < kListCount; ++i) {
-    std::vector<SentRecord>& vecBefore = report.stBefore.stPass.vecSent[i];
-    std::vector<SentRecord>& vecAfter = report.stAfter.stPass.vecSent[i];
+    SentList& vecBefore = report.stBefore.stPass.vecSent[i];
+    SentList& vecAfter = report.stAfter.stPass.vecSent[i];
     report.lists[i] =
         DiffList(static_cast<ListKind>(i), vecBefore, vecAfter, &sink);
-    std::vector<SentRecord>().swap(vecBefore);
-    std::vector<SentRecord>().swap(vecAfter);
+    vecBefore.clear();
+    vecAfter.clear();
   }
   AddNotes("before", report.stBefore.vecNotes, &report.vecNotes);
   AddNotes("after", report.stAfter.vecNotes, &report.vecNotes);

@@ -65,8 +65,7 @@ struct ListDiff {
 // Hands the changes of one list to *pChanges: in the order the after day
 // sends their keys (each key's occurrences together), then the keys only
 // the before day sends, in its order.
-ListDiff DiffList(ListKind eKind, const std::vector<SentRecord>& vecBefore,
-                  const std::vector<SentRecord>& vecAfter,
-                  ChangeSink* pChanges);
+ListDiff DiffList(ListKind eKind, const SentList& vecBefore,
+                  const SentList& vecAfter, ChangeSink* pChanges);
 
 #endif  // TAVRINK_HOST_DIFF_LIST_CHANGES_H_

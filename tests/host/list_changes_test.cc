@@ -33,7 +33,7 @@ std::vector<std::string> Kinds(const std::vector<Change>& vecChanges) {
 TEST(RecordDiff, KeysSentMoreThanOnceMeetInOrderOfSending) {
   struct Case {
     const char* pName;
-    std::vector<SentRecord> vecBefore, vecAfter;
+    SentList vecBefore, vecAfter;
     std::vector<std::string> vecChanges;
     uint64_t nAdded, nRemoved, nChanged, nDuplicates;
   } cases[] = {
