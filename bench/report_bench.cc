@@ -38,7 +38,7 @@ const int kMembers = 3000, kBigInvestors = 500000, kTraders = 50000;
 const int kPageInvestors = 50000, kPageFindings = 18475;
 const int kRemovedEvery = 10;  // 50,000 of 500,000
 const double kPageLimit = 2.0 * 1024 * 1024;
-const int kLoadRuns = 3;
+const int kLoadRuns = 5;
 
 std::vector<std::string> g_vecMade;  // every file written, to remove
 
