@@ -20,8 +20,8 @@
 // a list, by default (--html-rows); the rest are counted, and in the JSON
 // report. A page's size then follows the number of causes, not of
 // findings, and it opens about as fast on the worst day as on a clean one
-// (fewer than the text report's 20: in a browser every row listed costs
-// about as much to open as a clean day's whole page takes per ten).
+// (fewer than the text report's 20: each row listed adds to the time a
+// browser takes to open the page).
 const size_t kPageRowsShown = 10;
 
 // The widest a value from the day's files is shown on a page, in columns
