@@ -1,7 +1,8 @@
 # Third-party libraries of the 32-bit Windows build, under the target names
-# the Linux build uses. TinyXML has no MinGW package: the set-up step
-# (scripts/setup-windows.sh) builds it from its Debian source package into
-# TAVRINK_MINGW_DEPS, once per thread model (lib/win32, lib/posix). The host
+# the Linux build uses. TinyXML, which only the tests link, has no MinGW
+# package: the set-up step (scripts/setup-windows.sh) builds it from its
+# Debian source package into TAVRINK_MINGW_DEPS, with the tests' compilers
+# (the posix thread model, lib/posix). The host
 # program's libraries are header-only and serve MinGW as Debian installs
 # them. GoogleTest is built here from the sources of Debian's googletest
 # package.
@@ -21,21 +22,26 @@ function(tavrink_mingw_dep VAR KIND NAME)
 endfunction()
 
 # TinyXML 2.6, with TIXML_USE_STL as Debian builds it (its patched header
-# turns it on as well).
-tavrink_mingw_dep(TINYXML_INCLUDE_DIR include tinyxml.h)
-# The cache entry is the thread model's own: a build folder never keeps the
-# other model's library.
-tavrink_mingw_dep(TINYXML_${TAVRINK_MINGW_THREADS}_LIBRARY lib libtinyxml.a)
-set(TINYXML_LIBRARY ${TINYXML_${TAVRINK_MINGW_THREADS}_LIBRARY})
-if(NOT TINYXML_INCLUDE_DIR OR NOT TINYXML_LIBRARY)
-  message(FATAL_ERROR "TinyXML for MinGW (${TAVRINK_MINGW_THREADS} thread "
-                      "model) is not in ${TAVRINK_MINGW_DEPS}: "
-                      "run scripts/setup-windows.sh")
+# turns it on as well): the tests' oracle for the member file's reader, so
+# looked for only where the tests are built. The module's own build (win32
+# thread model, tests off) neither needs nor finds it.
+if(TAVRINK_BUILD_TESTS)
+  tavrink_mingw_dep(TINYXML_INCLUDE_DIR include tinyxml.h)
+  # The cache entry is the thread model's own: a build folder never keeps
+  # the other model's library.
+  tavrink_mingw_dep(TINYXML_${TAVRINK_MINGW_THREADS}_LIBRARY lib libtinyxml.a)
+  set(TINYXML_LIBRARY ${TINYXML_${TAVRINK_MINGW_THREADS}_LIBRARY})
+  if(NOT TINYXML_INCLUDE_DIR OR NOT TINYXML_LIBRARY)
+    message(FATAL_ERROR "TinyXML for MinGW (${TAVRINK_MINGW_THREADS} thread "
+                        "model) is not in ${TAVRINK_MINGW_DEPS}: "
+                        "run scripts/setup-windows.sh")
+  endif()
+  add_library(tinyxml_lib INTERFACE)
+  target_include_directories(tinyxml_lib SYSTEM INTERFACE
+                             ${TINYXML_INCLUDE_DIR})
+  target_link_libraries(tinyxml_lib INTERFACE ${TINYXML_LIBRARY})
+  target_compile_definitions(tinyxml_lib INTERFACE TIXML_USE_STL)
 endif()
-add_library(tinyxml_lib INTERFACE)
-target_include_directories(tinyxml_lib SYSTEM INTERFACE ${TINYXML_INCLUDE_DIR})
-target_link_libraries(tinyxml_lib INTERFACE ${TINYXML_LIBRARY})
-target_compile_definitions(tinyxml_lib INTERFACE TIXML_USE_STL)
 
 # The header-only SimpleIni, CLI11 and nlohmann-json, as Debian installs
 # them. Only their own headers are put on the include path, through links in

@@ -2,7 +2,7 @@
 # cpack in the build folder): what goes into the host's folder.
 #
 #   tavrink-<version>-win32/
-#     tavrink.dll          the module, C and C++ runtime and TinyXML inside
+#     tavrink.dll          the module, its C and C++ runtime inside
 #     README.md, docs/     the documentation
 #     examples/            an example configuration and the day it names
 #     tavrink-host/        the host program, to check a day's files before

@@ -1,12 +1,11 @@
 #include "fuzz/feed_harness.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 
 #include "host_link/host_api.h"
 #include "host_link/wire.h"
 #include "stand_ins/korvex/decoder.h"
+#include "tests/support/temp_dir.h"
 
 namespace tavrink_fuzz {
 
@@ -35,12 +34,9 @@ int TAVRINK_CALL OnLog(const char* text, int, int) {
 }  // namespace
 
 std::string WriteInput(const uint8_t* data, size_t size) {
-  static const std::string path = [] {
-    std::random_device rd;
-    return (std::filesystem::temp_directory_path() /
-            ("tavrink_fuzz_" + std::to_string(rd())))
-        .string();
-  }();
+  // One file in a folder of the process's own, removed when it exits.
+  static const tavrink_test::TempDir dir("fuzz");
+  static const std::string path = dir.Path("input");
   tavrink_test::WriteFile(
       path, std::string(reinterpret_cast<const char*>(data), size));
   return path;

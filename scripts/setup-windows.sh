@@ -9,10 +9,12 @@
 #  - GoogleTest's sources (Debian's googletest, built by the Windows build
 #    itself) and the header-only SimpleIni, CLI11 and nlohmann-json of the
 #    host program;
-#  - TinyXML, which has no MinGW package: built for MinGW from its Debian
-#    source package, Debian patches applied, once per thread model, into
-#    build/mingw-deps (override with TAVRINK_MINGW_DEPS), which the windows
-#    preset reads.
+#  - TinyXML, which has no MinGW package, for the tests (the module reads
+#    its member file with a reader of its own; the unit tests compare that
+#    reader with TinyXML on the 32-bit target): built for MinGW from its
+#    Debian source package, Debian patches applied, with the tests' (posix)
+#    compilers, into build/mingw-deps (override with TAVRINK_MINGW_DEPS),
+#    which the windows preset reads.
 #
 # The source package needs deb-src entries: when the machine has none, they
 # are made by copying the machine's own Debian entries with Types: deb-src.
@@ -202,9 +204,8 @@ built() { [ -f "${DEPS}/lib/.$1.stamp" ] && [ "$(cat "${DEPS}/lib/.$1.stamp")" =
 
 CXXFLAGS_DEPS=(-O2 -g0)
 
-# Built once per thread model ($1: win32 or posix), each with the compilers
-# of that model, into lib/<model>: the module links the one, the tests the
-# other, and neither mixes libstdc++ builds.
+# Built with the compilers of thread model $1 into lib/<model>, so that it
+# mixes no libstdc++ builds with the binaries that link it.
 build_tinyxml() {
   local threads="$1" dir obj f
   dir="$(fetch_source tinyxml)" || return 1
@@ -225,13 +226,12 @@ build_tinyxml() {
   echo "${dir}" >"${DEPS}/lib/.tinyxml-${threads}.stamp"
 }
 
-# TinyXML goes into the module: without it there is no Windows build.
-# (The host program's libraries are headers only: the build reaches them in
+# Only the tests link TinyXML, and they are built with the posix thread
+# model; the module and the stand-ins (win32 thread model) do not. (The host
+# program's libraries are headers only: the build reaches them in
 # /usr/include through links of its own, see cmake/TavrinkDepsWindows.cmake.)
-for threads in win32 posix; do
-  if ! build_tinyxml "${threads}"; then
-    echo "setup-windows: TinyXML could not be built for MinGW" >&2
-    exit 1
-  fi
-done
+if ! build_tinyxml posix; then
+  echo "setup-windows: TinyXML could not be built for MinGW" >&2
+  exit 1
+fi
 log "MinGW libraries in ${DEPS}"

@@ -18,7 +18,9 @@ cmake --build --preset windows -j "${JOBS}"
 echo "== windows: test under Wine"
 scripts/wine-run.sh --start-server
 trap 'scripts/wine-run.sh --stop-server || true' EXIT
-ctest --preset windows
+# TAVRINK_CTEST_JUNIT: a file for ctest's results as JUnit XML
+# (scripts/test.sh counts them from it).
+ctest --preset windows ${TAVRINK_CTEST_JUNIT:+--output-junit "${TAVRINK_CTEST_JUNIT}"}
 
 echo "== windows: operator package"
 cpack --preset windows

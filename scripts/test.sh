@@ -6,8 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
-LOG="$(mktemp)"
-trap 'rm -f "${LOG}"' EXIT
+RESULTS="$(mktemp -d)"
+trap 'rm -rf "${RESULTS}"' EXIT
+# Each ctest run writes its results as JUnit XML into ${RESULTS}; a failed
+# run does not stop the script, so that the last line counts every suite.
+ctest_failed=0
 
 echo "== format: every tracked .cc and .h file as .clang-format has it"
 git ls-files -z -- '*.cc' '*.h' ':!:build/*' |
@@ -17,7 +20,8 @@ for preset in default debug; do
   echo "== ${preset}: configure, build, test"
   cmake --preset "${preset}"
   cmake --build --preset "${preset}" -j "${JOBS}"
-  ctest --preset "${preset}" -j "${JOBS}" | tee -a "${LOG}"
+  ctest --preset "${preset}" -j "${JOBS}" \
+    --output-junit "${RESULTS}/${preset}.xml" || ctest_failed=1
 done
 
 echo "== soak: a million timer calls under ASan and under valgrind"
@@ -27,11 +31,21 @@ echo "== fuzz: every target for a short time (scripts/fuzz.sh 600 for the full r
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
 echo "== windows: the 32-bit DLL and its suite under Wine"
-bash scripts/test-windows.sh | tee -a "${LOG}"
+TAVRINK_CTEST_JUNIT="${RESULTS}/windows.xml" bash scripts/test-windows.sh ||
+  ctest_failed=1
 
-# Every suite passed (a failure stops the script before this line): the
-# total of their test cases (default, debug and Windows ctest runs), in the
-# form CI reads.
-total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "${LOG}" |
-  awk '{ n += $1 } END { print n + 0 }')
-echo "suites: ${total} passed, 0 failed"
+# The test cases of the default, debug and Windows ctest runs, passed and
+# failed (a case that did not run counts as failed), in the form CI reads.
+python3 - "${RESULTS}" <<'PY'
+import glob, sys, xml.etree.ElementTree as ET
+passed = failed = 0
+for path in sorted(glob.glob(sys.argv[1] + "/*.xml")):
+    for case in ET.parse(path).getroot().iter("testcase"):
+        if case.get("status") == "run":
+            passed += 1
+        elif case.get("status") != "disabled":
+            failed += 1
+print("suites: %d passed, %d failed" % (passed, failed))
+sys.exit(1 if failed else 0)
+PY
+exit "${ctest_failed}"

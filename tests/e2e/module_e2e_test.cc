@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/sent_messages.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -106,6 +108,12 @@ class LoadedModule : public ::testing::Test {
     return v;
   }
 
+  // A fresh folder for the test's files, removed after the module is
+  // unloaded (no file of it is then still open).
+  std::string NewDir(const std::string& strName) {
+    return m_dirs.emplace_back(strName).Path();
+  }
+
   // Timer calls until one returns 1 (a pass complete); at most nMax.
   int RunPass(int nMax) {
     for (int i = 1; i <= nMax; ++i)
@@ -120,6 +128,7 @@ class LoadedModule : public ::testing::Test {
   PFN_INT1 Time = nullptr;
   PFN_PROPERTY Property = nullptr;
   RetiringConfig m_config;
+  std::list<tavrink_test::TempDir> m_dirs;
 };
 
 TEST_F(LoadedModule, TimerBeforeSetUpReturnsOneAndLogsNothing) {
@@ -159,7 +168,7 @@ TEST_F(LoadedModule, SetUpWithoutConfigurationFails) {
 }
 
 TEST_F(LoadedModule, DisabledMarketSendsNothing) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_disabled"));
+  ConfigureFiles(NewDir("e2e_disabled"));
   m_config.Erase("exchange_enable", "tavrink.dll_2_enable");
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   Recorder::Clear();
@@ -174,7 +183,7 @@ TEST_F(LoadedModule, DisabledMarketSendsNothing) {
 }
 
 TEST_F(LoadedModule, NegativeLogLevelSilencesTheWholeRun) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_silent"));
+  ConfigureFiles(NewDir("e2e_silent"));
   g_iLogLevel = -1;
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   EXPECT_GT(RunPass(20), 0);
@@ -184,7 +193,7 @@ TEST_F(LoadedModule, NegativeLogLevelSilencesTheWholeRun) {
 }
 
 TEST_F(LoadedModule, PassesSendMembersThenInvestorsThenTraders) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_pass"));
+  ConfigureFiles(NewDir("e2e_pass"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   const std::vector<int> onePass = {112236, 112236, 112237, 112237,
                                     112238, 112238, 112238};
@@ -204,7 +213,7 @@ TEST_F(LoadedModule, PassesSendMembersThenInvestorsThenTraders) {
 }
 
 TEST_F(LoadedModule, NewSetUpOnTheSameDayLoadsAndSendsAgain) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_reinit"));
+  ConfigureFiles(NewDir("e2e_reinit"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   ASSERT_EQ(7, RunPass(50));
   Release();
@@ -215,7 +224,7 @@ TEST_F(LoadedModule, NewSetUpOnTheSameDayLoadsAndSendsAgain) {
 }
 
 TEST_F(LoadedModule, SecondSetUpWithoutReleaseReplacesTheFeeds) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_twice"));
+  ConfigureFiles(NewDir("e2e_twice"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   ASSERT_EQ(7, RunPass(50));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
@@ -228,11 +237,11 @@ TEST_F(LoadedModule, SecondSetUpWithoutReleaseReplacesTheFeeds) {
 // configuration no longer names are gone, and the first configuration
 // object is never asked again.
 TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
-  ConfigureFiles(tavrink_test::MakeTempDir("e2e_first"));
+  ConfigureFiles(NewDir("e2e_first"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   ASSERT_EQ(7, RunPass(50));
 
-  const std::string dir = tavrink_test::MakeTempDir("e2e_second");
+  const std::string dir = NewDir("e2e_second");
   RetiringConfig second;
   second.Set("qarn", "bondtradeinfo", dir + "/traders.tsv");
   second.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
@@ -261,7 +270,7 @@ TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
 // separate folders (Windows).
 TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
   namespace fs = std::filesystem;
-  const std::string strDir = tavrink_test::MakeTempDir("e2e_date_check");
+  const std::string strDir = NewDir("e2e_date_check");
   auto Separated = [&strDir](char cFrom, char cTo) {
     std::string s = strDir;
     for (char& c : s)
@@ -313,7 +322,7 @@ TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
 // of the bytes misses: refused with the load's line, on a thread with the
 // 1 MiB stack of a host thread, parse and clean-up alike.
 TEST_F(LoadedModule, CraftedDeepMemberFilesAreRefusedOnAHostThreadsStack) {
-  const std::string dir = tavrink_test::MakeTempDir("e2e_deep");
+  const std::string dir = NewDir("e2e_deep");
   m_config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
   m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
   const struct {
@@ -358,7 +367,7 @@ TEST_F(LoadedModule, CraftedDeepMemberFilesAreRefusedOnAHostThreadsStack) {
 // A name or short name longer than 127 bytes of UTF-8 is cut before the
 // character that the 127th byte would split: no '?' for half a character.
 TEST_F(LoadedModule, LongNamesAreCutAtAWholeCharacter) {
-  const std::string dir = tavrink_test::MakeTempDir("e2e_names");
+  const std::string dir = NewDir("e2e_names");
   m_config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
   m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
   auto Times = [](const std::string& s, int n) {

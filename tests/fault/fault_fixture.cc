@@ -38,14 +38,14 @@ int QuietConfig::GetConfigInt(const char* section, const char* key,
 void FaultTest::SetUp() {
   ModuleTest::SetUp();
   InstallCallbacks();
-  m_strDir = tavrink_test::MakeTempDir("faults");
+  m_pDir = std::make_unique<tavrink_test::TempDir>("faults");
+  m_strDir = m_pDir->Path();
   HostConfig().SetInt(kEnableSection, kEnableKey, 1);
 }
 
 void FaultTest::TearDown() {
   ModuleTest::TearDown();
-  std::error_code ec;
-  std::filesystem::remove_all(m_strDir, ec);
+  m_pDir.reset();
 }
 
 QuietConfig& FaultTest::Config() {

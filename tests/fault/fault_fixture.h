@@ -4,12 +4,14 @@
 #ifndef TAVRINK_TESTS_FAULT_FAULT_FIXTURE_H_
 #define TAVRINK_TESTS_FAULT_FAULT_FIXTURE_H_
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/support/fake_host.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/timer_calls.h"
 
 namespace tavrink_fault {
@@ -75,6 +77,7 @@ class FaultTest : public tavrink_test::ModuleTest {
   // n Ticks, each with the lines it logged.
   static std::vector<Step> Steps(int n);
 
+  std::unique_ptr<tavrink_test::TempDir> m_pDir;
   std::string m_strDir;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "host_link/host_api.h"
@@ -18,6 +19,7 @@
 #include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -94,7 +96,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: tavrink_soak [--calls N] [--days D] [--dir DIR]\n");
     return 1;
   }
-  if (dir.empty()) dir = tavrink_test::MakeTempDir("soak");
+  // Without --dir, a folder of its own, removed at the end.
+  std::unique_ptr<tavrink_test::TempDir> pTempDir;
+  if (dir.empty()) {
+    pTempDir = std::make_unique<tavrink_test::TempDir>("soak");
+    dir = pTempDir->Path();
+  }
 
   tavrink_test::FakeConfig config;
   config.bRecordLookups = false;

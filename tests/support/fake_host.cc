@@ -109,16 +109,4 @@ std::string ReadFile(const std::string& strPath) {
   return strBytes;
 }
 
-std::string MakeTempDir(const std::string& strName) {
-  namespace fs = std::filesystem;
-  // A random suffix keeps test processes that run at once apart.
-  std::random_device rd;
-  fs::path p = fs::temp_directory_path() /
-               ("tavrink_test_" + strName + "_" + std::to_string(rd()));
-  std::error_code ec;
-  fs::remove_all(p, ec);
-  fs::create_directories(p, ec);
-  return p.string();
-}
-
 }  // namespace tavrink_test

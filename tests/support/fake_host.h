@@ -78,10 +78,6 @@ void WriteFile(const std::string& strPath, const std::string& strBytes);
 // Every byte of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& strPath);
 
-// A fresh, empty directory for one test, removed by the caller's fixture
-// when done (or left in the build tree for inspection).
-std::string MakeTempDir(const std::string& strName);
-
 }  // namespace tavrink_test
 
 #endif  // TAVRINK_TESTS_SUPPORT_FAKE_HOST_H_

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "coordinator/work_class.h"
@@ -14,6 +15,7 @@
 #include "platform/test_hooks.h"
 #include "stand_ins/korvex/korvex_control.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/temp_dir.h"
 
 namespace tavrink_test {
 
@@ -50,17 +52,18 @@ class MarketTest : public ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
-    m_dir = MakeTempDir(
+    m_pDir = std::make_unique<TempDir>(
         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir = m_pDir->Path();
     HostConfig().SetInt(kEnableSection, kEnableKey, 1);
   }
   void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
     ModuleTest::TearDown();
+    m_pDir.reset();
   }
   std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
+  std::unique_ptr<TempDir> m_pDir;
   std::string m_dir;
 };
 

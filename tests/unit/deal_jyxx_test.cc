@@ -15,6 +15,7 @@
 #include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ class RosterFeedTest : public ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
-    m_dir = tavrink_test::MakeTempDir("roster_feed");
+    m_pDir = std::make_unique<tavrink_test::TempDir>("roster_feed");
+    m_dir = m_pDir->Path();
     m_nLiveBefore = KorvexLiveObjects();
   }
   void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
     ModuleTest::TearDown();
+    m_pDir.reset();
   }
 
   std::string Path(const std::string& name) { return m_dir + "/" + name; }
@@ -110,6 +111,7 @@ class RosterFeedTest : public ModuleTest {
     return v;
   }
 
+  std::unique_ptr<tavrink_test::TempDir> m_pDir;
   std::string m_dir;
   int m_nLiveBefore = 0;
 };

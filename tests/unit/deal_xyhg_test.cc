@@ -16,6 +16,7 @@
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/sent_messages.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/timer_calls.h"
 
 // Reads the feed's private state for assertions.
@@ -130,7 +131,8 @@ TEST_F(XyhgTest, ConfiguredPathIsCutTo1023Characters) {
 }
 
 TEST_F(XyhgTest, InitStopsAtItsFirstFailure) {
-  const std::string strMissing = tavrink_test::MakeTempDir("xyhg") + "/no.xml";
+  const tavrink_test::TempDir dir("xyhg");
+  const std::string strMissing = dir.Path("no.xml");
   struct {
     int iFault;
     std::string strPath;
@@ -183,7 +185,8 @@ TEST_F(XyhgTest, SecondInitMakesOnlyTheMissingObjects) {
 }
 
 TEST_F(XyhgTest, InitResolvesTheDateTemplateOnce) {
-  const std::string strDir = tavrink_test::MakeTempDir("xyhg");
+  const tavrink_test::TempDir dir("xyhg");
+  const std::string& strDir = dir.Path();
   WriteFile(strDir + "/m20201105.xml",
             "<L><Member><MemberID>1</MemberID></Member></L>");
   std::unique_ptr<CDealXyhg> pFeed = Feed(strDir + "/mYYYYMMDD.xml");
@@ -314,7 +317,8 @@ TEST_F(XyhgTest, FilesThatDoNotLoadFailWithTheirLines) {
 }
 
 TEST_F(XyhgTest, AFailedReloadLeavesNoOldRecord) {
-  const std::string strDir = tavrink_test::MakeTempDir("xyhg");
+  const tavrink_test::TempDir dir("xyhg");
+  const std::string& strDir = dir.Path();
   const std::string strPath = strDir + "/m.xml";
   WriteFile(strPath,
             "<L><Member><MemberID>1</MemberID></Member>"
@@ -481,7 +485,8 @@ TEST_F(XyhgTest, ShortListsEndTheirPassAtOnce) {
   EXPECT_EQ(std::vector<int>({1, 1}), Steps(*pEmpty, 2));
   EXPECT_TRUE(TakeSent().empty());
 
-  const std::string strDir = tavrink_test::MakeTempDir("xyhg");
+  const tavrink_test::TempDir dir("xyhg");
+  const std::string& strDir = dir.Path();
   WriteFile(strDir + "/one.xml",
             "<L><Member><MemberID>7</MemberID></Member></L>");
   std::unique_ptr<CDealXyhg> pOne = Feed(strDir + "/one.xml");
@@ -492,7 +497,8 @@ TEST_F(XyhgTest, ShortListsEndTheirPassAtOnce) {
 }
 
 TEST_F(XyhgTest, ANewLoadDropsThePassUnderWay) {
-  const std::string strDir = tavrink_test::MakeTempDir("xyhg");
+  const tavrink_test::TempDir dir("xyhg");
+  const std::string& strDir = dir.Path();
   const std::string strPath = strDir + "/m.xml";
   WriteFile(strPath,
             "<L><Member><MemberID>1</MemberID></Member><Member><MemberID>2"
@@ -589,7 +595,8 @@ TEST_F(XyhgTest, WithoutMessagingObjectsEveryStepFailsAndAdvances) {
 // folder "in" on Windows. The folder exists on both, so that the same test
 // runs on each.
 TEST_F(XyhgTest, DateMismatchHoldsThePassWhereItStands) {
-  const std::string strDir = tavrink_test::MakeTempDir("xyhg");
+  const tavrink_test::TempDir dir("xyhg");
+  const std::string& strDir = dir.Path();
   std::filesystem::create_directories(strDir + "/in");
   const std::string strPath = strDir + "/in\\bondmbrinfo20201120.xml";
   WriteFile(strPath,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/fake_host.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/xml_tree.h"
 
 namespace {
@@ -30,7 +31,8 @@ std::string Repeat(const std::string& s, int n) {
 // elements and texts.
 TEST(MemberXml, SameElementsAndTextsAsTinyXml) {
   namespace fs = std::filesystem;
-  const std::string dir = tavrink_test::MakeTempDir("member_xml");
+  const tavrink_test::TempDir tempDir("member_xml");
+  const std::string& dir = tempDir.Path();
   std::vector<std::string> paths;
   for (const char* pFolder : {"/member", "/member_hostile"})
     for (const auto& e :

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/host_platform.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -53,14 +55,18 @@ TEST(PlatformClock, TestDateStandsInForTheClockUntilCleared) {
 
 class PlatformFiles : public ::testing::Test {
  protected:
-  void SetUp() override { m_strDir = tavrink_test::MakeTempDir("platform"); }
+  void SetUp() override {
+    m_pDir = std::make_unique<tavrink_test::TempDir>("platform");
+    m_strDir = m_pDir->Path();
+  }
   void TearDown() override {
     std::error_code ec;
     if (!m_strReadOnly.empty())
       fs::permissions(m_strReadOnly, fs::perms::owner_all,
                       fs::perm_options::add, ec);
-    fs::remove_all(m_strDir, ec);
+    m_pDir.reset();
   }
+  std::unique_ptr<tavrink_test::TempDir> m_pDir;
   std::string m_strDir;
   std::string m_strReadOnly;
 };
@@ -199,8 +205,8 @@ TEST(PlatformDisplayText, ShowsGbkAsUtf8AndEscapesWhatIsNotGbk) {
 }
 
 TEST(PlatformModules, FailedLoadsReturnNullAndSayWhy) {
-  const std::string strPath =
-      tavrink_test::MakeTempDir("modules") + "/no_such_module.dll";
+  const tavrink_test::TempDir dir("modules");
+  const std::string strPath = dir.Path("no_such_module.dll");
   EXPECT_EQ(nullptr, PlatformLoadModule(strPath.c_str()));
   EXPECT_NE(std::string(PlatformModuleError()).find("no_such_module"),
             std::string::npos)

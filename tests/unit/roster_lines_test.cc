@@ -8,16 +8,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using tavrink_test::MakeTempDir;
+using tavrink_test::TempDir;
 using tavrink_test::WriteFile;
 
 std::vector<std::string> Lines(const CRosterLines& lines) {
@@ -45,7 +47,11 @@ std::vector<std::string> ReferenceLines(const std::string& strBytes) {
 
 class RosterLinesTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_dir = MakeTempDir("roster_lines"); }
+  void SetUp() override {
+    m_pDir = std::make_unique<TempDir>("roster_lines");
+    m_dir = m_pDir->Path();
+  }
+  void TearDown() override { m_pDir.reset(); }
 
   // Writes bytes to a file and reads it back with the given size hint
   // (-2: the stream's own size).
@@ -62,6 +68,7 @@ class RosterLinesTest : public ::testing::Test {
     return iRet;
   }
 
+  std::unique_ptr<TempDir> m_pDir;
   std::string m_dir;
 };
 

@@ -23,40 +23,39 @@ endfunction()
 
 # The binary interface of the three DLLs, read from their export and import
 # tables: what the host and the closed libraries see of them.
-set(TAVRINK_PE_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_pe_tables.cmake)
+set(TAVRINK_PE_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_pe_tables.py)
 set(TAVRINK_EXPORTS
     CallbackRegister,DemandStock,GetNewProperty,InitHQScan,RealCall,ReleaseHQScan,SpecialDeal,StartScan,StopScan,TimeCall)
 set(TAVRINK_PROJECT_IMPORTS korvex.dll/NewPacker/NewESBMessage,os_log.dll/g_iLogLevel)
 
 function(tavrink_pe_test name target)
   add_test(NAME windows.pe_tables.${name}
-           COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
-                   -DFILE=$<TARGET_FILE:${target}> ${ARGN}
-                   -P ${TAVRINK_PE_CHECK})
+           COMMAND python3 ${TAVRINK_PE_CHECK} --objdump=${CMAKE_OBJDUMP}
+                   $<TARGET_FILE:${target}> ${ARGN})
 endfunction()
 
 # The module: exactly its ten exports; imports only the two libraries'
 # contract names and system DLLs (the runtime linked in), nothing newer than
 # the Windows its header names, and no threading runtime.
-tavrink_pe_test(tavrink tavrink -DEXPORTS=${TAVRINK_EXPORTS}
-                -DPROJECT_IMPORTS=${TAVRINK_PROJECT_IMPORTS}
-                -DNO_THREADING_RUNTIME=ON)
+tavrink_pe_test(tavrink tavrink --exports=${TAVRINK_EXPORTS}
+                --project-imports=${TAVRINK_PROJECT_IMPORTS}
+                --no-threading-runtime)
 # The stand-ins export the contract's names undecorated, as the real
 # libraries do (the stand-in's test controls besides); loaded into the
 # same processes as the module, they carry no threading runtime either.
-tavrink_pe_test(korvex korvex -DREQUIRED_EXPORTS=NewPacker,NewESBMessage
-                -DNO_THREADING_RUNTIME=ON)
-tavrink_pe_test(os_log os_log -DREQUIRED_EXPORTS=g_iLogLevel
-                -DNO_THREADING_RUNTIME=ON)
+tavrink_pe_test(korvex korvex --required-exports=NewPacker,NewESBMessage
+                --no-threading-runtime)
+tavrink_pe_test(os_log os_log --required-exports=g_iLogLevel
+                --no-threading-runtime)
 
 # The check itself fails on what it guards against: a DLL with other exports
 # (korvex.dll in the module's place), and an import from a DLL that is
 # neither allowed nor a system one.
-tavrink_pe_test(rejects_foreign_exports korvex -DEXPORTS=${TAVRINK_EXPORTS})
+tavrink_pe_test(rejects_foreign_exports korvex --exports=${TAVRINK_EXPORTS})
 set_tests_properties(windows.pe_tables.rejects_foreign_exports PROPERTIES
   PASS_REGULAR_EXPRESSION "exports NewPacker beyond its interface")
-tavrink_pe_test(rejects_foreign_imports tavrink -DEXPORTS=${TAVRINK_EXPORTS}
-                -DPROJECT_IMPORTS=korvex.dll/NewPacker/NewESBMessage)
+tavrink_pe_test(rejects_foreign_imports tavrink --exports=${TAVRINK_EXPORTS}
+                --project-imports=korvex.dll/NewPacker/NewESBMessage)
 set_tests_properties(windows.pe_tables.rejects_foreign_imports PROPERTIES
   PASS_REGULAR_EXPRESSION "imports os_log.dll, neither a project nor a system DLL")
 
@@ -76,11 +75,11 @@ set_target_properties(threading_runtime_static threading_runtime_dynamic
                       PROPERTIES PREFIX ""
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 tavrink_pe_test(rejects_threading_runtime threading_runtime_static
-                -DNO_THREADING_RUNTIME=ON)
+                --no-threading-runtime)
 set_tests_properties(windows.pe_tables.rejects_threading_runtime PROPERTIES
   PASS_REGULAR_EXPRESSION
   "AddVectoredExceptionHandler from KERNEL32.dll, of Windows 5.1.*GetTickCount64 from KERNEL32.dll, of Windows 6.0.*SuspendThread from kernel32.dll, a function of a threading runtime.*_beginthreadex from msvcrt.dll, a function of a threading runtime.*has 3 thread-local storage callbacks, beyond the C runtime's 2")
 tavrink_pe_test(rejects_threading_runtime_dll threading_runtime_dynamic
-                -DNO_THREADING_RUNTIME=ON)
+                --no-threading-runtime)
 set_tests_properties(windows.pe_tables.rejects_threading_runtime_dll PROPERTIES
   PASS_REGULAR_EXPRESSION "imports libwinpthread-1.dll, the threading runtime")
