@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "host_link/log_channel.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -21,19 +20,17 @@ void ReplaceAll(char* pText, const char* pTemplate, const char* pWith,
 
 }  // namespace
 
-int ReplaceFileNameDate(char* pFileName) {
+int ReplaceFileNameDate(char* pFileName, const PlatformTime& stDate) {
   if (pFileName == nullptr) {
     TVK_LOG(LOG_FAIL, "pFileName is NULL");
     return -1;
   }
-  PlatformTime stNow;
-  PlatformGetLocalTime(&stNow);
   char szDate[9];
-  snprintf(szDate, sizeof(szDate), "%04d%02d%02d", stNow.wYear % 10000,
-           stNow.wMonth % 100, stNow.wDay % 100);
+  snprintf(szDate, sizeof(szDate), "%04d%02d%02d", stDate.wYear % 10000,
+           stDate.wMonth % 100, stDate.wDay % 100);
   static const char kMonthChars[] = "123456789ABC";
-  const char szMonth[2] = {stNow.wMonth >= 1 && stNow.wMonth <= 12
-                               ? kMonthChars[stNow.wMonth - 1]
+  const char szMonth[2] = {stDate.wMonth >= 1 && stDate.wMonth <= 12
+                               ? kMonthChars[stDate.wMonth - 1]
                                : '0',
                            0};
 

@@ -28,9 +28,11 @@ int SetUpFeedMessaging(const char* pTag, IF2PackerV2*& pPacker,
     TVK_LOG(LOG_NOTICE, pTag << " 文件不存在!");
     return 0;
   }
-  // Resolved once, in place: the replacements leave no template behind, so
-  // the start-up day's name is kept on every later day.
-  if (ReplaceFileNameDate(pFilePath) != 0) {
+  // Resolved once, in place, with today's date: the replacements leave no
+  // template behind, so the start-up day's name is kept on every later day.
+  PlatformTime stNow;
+  PlatformGetLocalTime(&stNow);
+  if (ReplaceFileNameDate(pFilePath, stNow) != 0) {
     TVK_LOG(LOG_FAIL, pTag << "格式化" << pFilePath << "文件失败,请检查!");
     return -3;
   }

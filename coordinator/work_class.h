@@ -69,7 +69,4 @@ class CWORKCLASS {
   friend class CWorkClassProbe;  // fault tests tell which feeds it holds
 };
 
-// The module's one coordinator, constructed at module load.
-extern CWORKCLASS g_WorkClass;
-
 #endif  // TAVRINK_COORDINATOR_WORK_CLASS_H_

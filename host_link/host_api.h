@@ -4,8 +4,8 @@
 //
 // A host includes this header and nothing else of the module. Every argument
 // and result is a 32-bit value on the target; unused arguments are int.
-#ifndef TAVRINK_PLUGIN_HOST_API_H_
-#define TAVRINK_PLUGIN_HOST_API_H_
+#ifndef TAVRINK_HOST_LINK_HOST_API_H_
+#define TAVRINK_HOST_LINK_HOST_API_H_
 
 #include "platform/callconv.h"
 
@@ -58,6 +58,21 @@ enum {
   PROPERTY_FILE_COUNT = 3
 };
 
+// The ten exports by name, in the order declared below: the one list that
+// the host program resolves and the tests check the linkers' export files
+// (plugin/tavrink.def, plugin/tavrink.map) against. X(name) per export.
+#define TAVRINK_EXPORT_LIST(X) \
+  X(InitHQScan)                \
+  X(ReleaseHQScan)             \
+  X(StartScan)                 \
+  X(StopScan)                  \
+  X(CallbackRegister)          \
+  X(DemandStock)               \
+  X(RealCall)                  \
+  X(TimeCall)                  \
+  X(GetNewProperty)            \
+  X(SpecialDeal)
+
 extern "C" {
 // Sets the module up with the host's configuration: -1 when pConfig is
 // null, else 0.
@@ -88,4 +103,4 @@ TAVRINK_EXPORT int TAVRINK_CALL GetNewProperty(char* marketName,
 TAVRINK_EXPORT int TAVRINK_CALL SpecialDeal(int);
 }
 
-#endif  // TAVRINK_PLUGIN_HOST_API_H_
+#endif  // TAVRINK_HOST_LINK_HOST_API_H_

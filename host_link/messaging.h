@@ -6,8 +6,8 @@
 // data. Objects are made and destroyed by the library; their users hold
 // counted references (AddReference once after creation, ReleaseReference
 // once when done; the object frees itself when its count reaches zero).
-#ifndef TAVRINK_COMMON_MESSAGING_H_
-#define TAVRINK_COMMON_MESSAGING_H_
+#ifndef TAVRINK_HOST_LINK_MESSAGING_H_
+#define TAVRINK_HOST_LINK_MESSAGING_H_
 
 #include "platform/callconv.h"
 
@@ -72,4 +72,4 @@ KORVEX_API IF2PackerV2* TAVRINK_CALL NewPacker(int iVersion);
 KORVEX_API ESBMessage* TAVRINK_CALL NewESBMessage(int iVersion);
 }
 
-#endif  // TAVRINK_COMMON_MESSAGING_H_
+#endif  // TAVRINK_HOST_LINK_MESSAGING_H_

@@ -4,6 +4,7 @@
 #include "host_link/log_channel.h"
 #include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
+#include "member_feed/held_back_line.h"
 
 int CDealXyhg::DealTimeCall() {
   if (m_pConfig == nullptr) {
@@ -14,8 +15,7 @@ int CDealXyhg::DealTimeCall() {
   // stays, so the pass goes on where it stopped once they agree.
   if (m_pConfig->GetConfigInt(kInitDateSection, kCheckDateKey, 0) != 0 &&
       CheckInitDate() == 1) {
-    TVK_LOG(LOG_FAIL, "[CDealXyhg::DealTimeCall]校验"
-                          << m_szFilePath << "文件日期失败,请检查!");
+    TVK_LOG(LOG_FAIL, kHeldBackLine << m_szFilePath << "文件日期失败,请检查!");
     return 1;
   }
   if (m_nSendPos == 1) m_itSend = m_mapMember.begin();

@@ -17,6 +17,12 @@
 // host program show a live status line only where a person watches.
 bool PlatformIsTerminal(FILE* pStream);
 
+// ---- Files --------------------------------------------------------------
+
+// The current folder as the platform's narrow file functions take paths
+// (the ANSI code page on Windows, bytes on POSIX); empty when unknown.
+std::string PlatformCurrentFolder();
+
 // ---- Code pages ---------------------------------------------------------
 
 // Converts GBK bytes (the ANSI code page of the target) to UTF-8 for

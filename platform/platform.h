@@ -68,6 +68,11 @@ inline bool operator!=(const PlatformFileStamp& a, const PlatformFileStamp& b) {
 bool PlatformGetFileStamp(const char* pPath, PlatformFileStamp* pStamp);
 bool PlatformGetStreamStamp(FILE* pFile, PlatformFileStamp* pStamp);
 
+// Marks the point where the file at pPath has been read and its stamp is not
+// yet taken again: a test's read hook runs here (platform/test_hooks.h), so
+// that it can change the file while it is being read. Nothing otherwise.
+void PlatformFileRead(const char* pPath);
+
 // ---- Code pages ---------------------------------------------------------
 
 // Converts the zero-terminated UTF-8 text pSrc to the host's ANSI code page

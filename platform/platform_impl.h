@@ -1,5 +1,5 @@
 // What each platform's implementation supplies to the code the platforms
-// share (platform/test_clock.cc). Not for use outside platform/.
+// share (platform/test_hooks.cc). Not for use outside platform/.
 #ifndef TAVRINK_PLATFORM_PLATFORM_IMPL_H_
 #define TAVRINK_PLATFORM_PLATFORM_IMPL_H_
 

@@ -1,12 +1,12 @@
 // The ten exports. Each runs inside one host call, on the host's thread, and
 // through the boundary (plugin/export_boundary.h): no exception reaches the
 // host, and one that is caught answers as a failure of that call.
-#include "coordinator/work_class.h"
 #include "host_link/host_api.h"
 #include "host_link/log_channel.h"
 #include "host_link/module_state.h"
 #include "plugin/export_boundary.h"
 #include "plugin/properties.h"
+#include "plugin/work_class_instance.h"
 
 CWORKCLASS g_WorkClass;
 

@@ -36,7 +36,7 @@ int FillProperties(char* pMarketName, char* pModuleName, char* pVersion,
     return -1;
   strcpy(pMarketName, "债券抵押式市场");
   strcpy(pModuleName, "tavrink.dll");
-  strcpy(pVersion, "V8.0.9.1");
+  strcpy(pVersion, TAVRINK_MODULE_VERSION);
   strcpy(pFourth, "2");
   PutBounded(pMarketCode, kMarketCode, PROPERTY_MARKET_CODE_SIZE);
   for (int i = 0; i < PROPERTY_FILE_COUNT; ++i) {

@@ -92,9 +92,4 @@ class CDealJyxx {
   bool m_bStamped;
 };
 
-// Test hook: while set, called with the path of a roster file right after
-// it was read and before its stamp is taken again, so that tests can change
-// the file while it is being read. Null (no call) unless a test sets it.
-void SetRosterReadHook(void (*pfnHook)(const char* pPath));
-
 #endif  // TAVRINK_ROSTER_FEED_DEAL_JYXX_H_

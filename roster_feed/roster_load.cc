@@ -7,16 +7,6 @@
 #include "roster_feed/deal_jyxx.h"
 #include "roster_feed/roster_lines.h"
 
-namespace {
-
-void (*g_pfnReadHook)(const char* pPath) = nullptr;
-
-}  // namespace
-
-void SetRosterReadHook(void (*pfnHook)(const char* pPath)) {
-  g_pfnReadHook = pfnHook;
-}
-
 int CDealJyxx::LoadFromFile() {
   if (m_szFilePath[0] == 0) {
     TVK_LOG(LOG_NOTICE, "[DealJyxx::LoadFromFile] 文件没有配置!");
@@ -48,7 +38,7 @@ int CDealJyxx::ReadLines(CRosterLines& lines, PlatformFileStamp* pStamp,
   PlatformFileStamp stBefore;
   const bool bBefore = PlatformGetStreamStamp(pFile, &stBefore);
   const int iRead = lines.ReadFrom(pFile);
-  if (g_pfnReadHook != nullptr) g_pfnReadHook(m_szFilePath);
+  PlatformFileRead(m_szFilePath);
   const bool bAfter = PlatformGetStreamStamp(pFile, pStamp);
   fclose(pFile);
   if (iRead == ROSTER_READ_ERROR) {

@@ -12,6 +12,10 @@
 namespace {
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
+// How many sent records on the matching looks for a line's record.
+const size_t kReach = 64;
+// The module reads a roster line in pieces of at most this many bytes.
+const size_t kPieceBytes = 1023;
 
 bool StartsWith(const std::string& strText, const std::string& strStart) {
   return strText.compare(0, strStart.size(), strStart) == 0;
@@ -96,15 +100,18 @@ void CompareMembersInOrder(const std::vector<MemberElement>& vecElements,
                element.stId.bPresent ? "blank MemberID: not sent"
                                      : "no MemberID text: not sent");
       finding.bHasKey = false;
+      finding.bLost = true;
       pFindings->push_back(finding);
       continue;
     }
     const auto stFirst = mapFirstLine.emplace(strId, element.iLine);
     if (!stFirst.second) {
-      pFindings->push_back(
+      Finding finding =
           Make(LIST_MEMBER, CAUSE_DUPLICATE_ID, element.iLine, strKey,
                "first on line " + std::to_string(stFirst.first->second) +
-                   ", which wins: not sent"));
+                   ", which wins: not sent");
+      finding.bLost = true;
+      pFindings->push_back(finding);
       continue;
     }
     vecMembers.push_back(SentMember{&element, strId});
@@ -126,19 +133,33 @@ void CompareMembersInOrder(const std::vector<MemberElement>& vecElements,
            vecSent[j][0] < member.strId)
       ++j;
     if (j >= vecSent.size() || !StartsWith(member.strId, vecSent[j][0])) {
-      pFindings->push_back(Make(LIST_MEMBER, CAUSE_DUPLICATE_ID, element.iLine,
-                                strKey,
-                                "not sent: the module took it for an "
-                                "identifier before it"));
+      // The format keys members by their identifier cut to its field: one
+      // that cuts to an identifier already sent is resolved in the
+      // first's favour; any other is lost on the way.
+      const bool bSameCut =
+          j > 0 && StartsWith(member.strId, vecSent[j - 1][0]);
+      Finding finding =
+          bSameCut
+              ? Make(LIST_MEMBER, CAUSE_DUPLICATE_ID, element.iLine, strKey,
+                     "not sent: the module took it for " +
+                         SentShown(vecSent[j - 1][0]) +
+                         ", an identifier before it")
+              : Make(LIST_MEMBER, CAUSE_NOT_SENT, element.iLine, strKey,
+                     "in the file, not sent");
+      finding.bLost = true;
+      pFindings->push_back(finding);
       continue;
     }
     const SentRecord& sent = vecSent[j++];
     const std::string& strAgency = sent[0];
-    if (strAgency != member.strId)
-      pFindings->push_back(WithValues(
+    if (strAgency != member.strId) {
+      Finding finding = WithValues(
           Make(LIST_MEMBER, CAUSE_CUT, element.iLine, strKey,
                std::to_string(strAgency.size()) + " bytes sent"),
-          kMemberRecord.fields[0].pName, strKey, SentShown(strAgency)));
+          kMemberRecord.fields[0].pName, strKey, SentShown(strAgency));
+      finding.bRaised = true;
+      pFindings->push_back(finding);
+    }
     const auto stAgency = mapAgency.emplace(strAgency, &member);
     if (!stAgency.second) {
       const SentMember& first = *stAgency.first->second;
@@ -203,23 +224,38 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
     return StartsWith(TrimSpaces(fileField(vecFields, idField.iFileField)),
                       sent[list.iIdField]);
   };
+  if (vecSent.empty()) return;  // nothing to meet: the list level tells
   // Identifiers as views of the lines: a map of copies would take more
   // than the file.
   std::unordered_map<std::string_view, int> mapFirstLine;
   mapFirstLine.reserve(vecLines.size());
   size_t j = 0;
+  size_t nReach = kReach;
   for (const RosterLine& line : vecLines) {
     const std::vector<std::string> vecFields = SplitFields(line.strText);
     const std::string strKey = show(vecFields[0]);
-    // A line the module made more records of: the extra ones are passed.
-    if (j + 1 < vecSent.size() && !belongs(vecFields, vecSent[j]) &&
-        belongs(vecFields, vecSent[j + 1]))
-      ++j;
-    if (j >= vecSent.size()) break;
-    const SentRecord& sent = vecSent[j++];
     auto finding = [&](Cause eCause, const std::string& strDetail) {
       return Make(eKind, eCause, line.iLine, strKey, strDetail);
     };
+    // The line's record is the next sent one whose identifier begins the
+    // line's; what comes before it are further pieces of a long line
+    // before. None within reach: the line was lost, and the sent records
+    // stay for the lines after it.
+    size_t k = j;
+    while (k < vecSent.size() && k - j < nReach &&
+           !belongs(vecFields, vecSent[k]))
+      ++k;
+    if (k >= vecSent.size() || !belongs(vecFields, vecSent[k])) {
+      Finding lost = finding(CAUSE_NOT_SENT, "in the file, not sent");
+      lost.bLost = true;
+      pFindings->push_back(lost);
+      continue;
+    }
+    // A long line goes out in pieces of the reader's size: the next line's
+    // record may lie that many records on.
+    nReach = kReach + line.strText.size() / kPieceBytes;
+    j = k;
+    const SentRecord& sent = vecSent[j++];
 
     bool bAllEmpty = true;
     const std::vector<std::string> vecSentValues = sent.Values();
@@ -260,21 +296,29 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
             finding(CAUSE_INVALID_GBK, bUtf8File ? "UTF-8 text, sent as GBK"
                                                  : "bytes that are not GBK"),
             field.pName, show(strFile), SentShown(strSent)));
-      if (strSent != strFile)
-        pFindings->push_back(WithValues(
+      if (strSent != strFile) {
+        Finding cut = WithValues(
             finding(CAUSE_CUT, std::to_string(strSent.size()) + " of " +
                                    std::to_string(strFile.size()) +
                                    " bytes sent"),
-            field.pName, show(strFile), SentShown(strSent)));
+            field.pName, show(strFile), SentShown(strSent));
+        cut.bRaised = i == list.iIdField || i == list.iAgencyField;
+        pFindings->push_back(cut);
+      }
     }
     const std::string_view strId = IdOfLine(line.strText);
     if (!strId.empty()) {
       const auto stFirst = mapFirstLine.emplace(strId, line.iLine);
-      if (!stFirst.second)
-        pFindings->push_back(finding(CAUSE_DUPLICATE_ID,
-                                     "first on line " +
-                                         std::to_string(stFirst.first->second) +
-                                         "; sent twice"));
+      if (!stFirst.second) {
+        // Sent twice: the format does not resolve it, the back end gets
+        // two records of one key.
+        Finding twice =
+            finding(CAUSE_DUPLICATE_ID,
+                    "first on line " + std::to_string(stFirst.first->second) +
+                        "; sent twice");
+        twice.bRaised = true;
+        pFindings->push_back(twice);
+      }
     }
     const std::string& strAgency = sent[list.iAgencyField];
     if (pMemberAgencies != nullptr && !strAgency.empty() &&

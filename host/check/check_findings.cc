@@ -8,21 +8,32 @@ struct CauseFact {
 };
 
 const CauseFact kCauses[kCauseCount] = {
+    {"config_typo", SEVERITY_ERROR},
     {"not_loaded", SEVERITY_ERROR},
+    {"wrong_encoding", SEVERITY_ERROR},
+    {"field_count", SEVERITY_ERROR},
+    {"header_line", SEVERITY_ERROR},
+    {"cut_last_line", SEVERITY_ERROR},
+    {"changed_during_check", SEVERITY_ERROR},
+    {"pass_not_ended", SEVERITY_ERROR},
     {"empty_list", SEVERITY_ERROR},
     {"held_back", SEVERITY_ERROR},
-    {"no_id", SEVERITY_WARNING},
+    {"change_too_large", SEVERITY_ERROR},
+    {"not_sent", SEVERITY_ERROR},
+    {"no_id", SEVERITY_ERROR},
     {"duplicate_id", SEVERITY_WARNING},
-    {"same_agency_no", SEVERITY_WARNING},
-    {"not_member_element", SEVERITY_WARNING},
+    {"same_agency_no", SEVERITY_ERROR},
+    {"not_member_element", SEVERITY_ERROR},
     {"cut", SEVERITY_WARNING},
     {"not_in_gbk", SEVERITY_WARNING},
-    {"invalid_gbk", SEVERITY_WARNING},
-    {"missing_field", SEVERITY_WARNING},
-    {"empty_record", SEVERITY_WARNING},
+    {"invalid_gbk", SEVERITY_ERROR},
+    {"missing_field", SEVERITY_ERROR},
+    {"empty_record", SEVERITY_ERROR},
     {"unknown_agency", SEVERITY_WARNING},
     {"extra_field", SEVERITY_NOTE},
 };
+
+const char* const kSeverityNames[] = {"ignore", "note", "warning", "error"};
 
 }  // namespace
 
@@ -30,16 +41,46 @@ const char* CauseName(Cause eCause) { return kCauses[eCause].pName; }
 
 Severity CauseSeverity(Cause eCause) { return kCauses[eCause].eSeverity; }
 
-const char* SeverityName(Severity eSeverity) {
-  switch (eSeverity) {
-    case SEVERITY_ERROR:
-      return "error";
-    case SEVERITY_WARNING:
-      return "warning";
-    case SEVERITY_NOTE:
-    default:
-      return "note";
+bool CauseNamed(const std::string& strName, Cause* pCause) {
+  for (int c = 0; c < kCauseCount; ++c) {
+    if (strName != kCauses[c].pName) continue;
+    *pCause = static_cast<Cause>(c);
+    return true;
   }
+  return false;
+}
+
+const char* SeverityName(Severity eSeverity) {
+  return kSeverityNames[eSeverity - SEVERITY_IGNORE];
+}
+
+SeverityPolicy::SeverityPolicy() {
+  for (int c = 0; c < kCauseCount; ++c) {
+    eSeverity[c] = kCauses[c].eSeverity;
+    bSet[c] = false;
+  }
+}
+
+bool SeverityPolicy::Set(const std::string& strItem, std::string* pError) {
+  const size_t nEq = strItem.find('=');
+  Cause eCause = CAUSE_NOT_LOADED;
+  const bool bCause =
+      nEq != std::string::npos && CauseNamed(strItem.substr(0, nEq), &eCause);
+  int iLevel = -1;
+  for (int i = 0; bCause && i < 4; ++i)
+    if (strItem.substr(nEq + 1) == kSeverityNames[i]) iLevel = i;
+  if (!bCause || iLevel < 0) {
+    std::string strCauses;
+    for (int c = 0; c < kCauseCount; ++c)
+      strCauses += std::string(c == 0 ? "" : ", ") + kCauses[c].pName;
+    *pError = "--severity " + strItem +
+              ": write CAUSE=error, warning, note or ignore; the causes are " +
+              strCauses;
+    return false;
+  }
+  eSeverity[eCause] = static_cast<Severity>(iLevel + SEVERITY_IGNORE);
+  bSet[eCause] = true;
+  return true;
 }
 
 bool SeverityOfFailOn(const std::string& strName, int* pSeverity) {

@@ -8,13 +8,33 @@
 
 #include "host/records/list_facts.h"
 
-enum Severity { SEVERITY_NOTE = 0, SEVERITY_WARNING = 1, SEVERITY_ERROR = 2 };
+// By what the back end gets. Error: junk, a wrong identifier, a shifted
+// field, or a record of the file lost. Warning: the format's own limits (a
+// value longer than its field, a character GBK lacks) and duplicates the
+// format resolves. Note: what is ignored. Ignore: an operator's choice to
+// leave a cause out of the verdict and the report.
+enum Severity {
+  SEVERITY_IGNORE = -1,
+  SEVERITY_NOTE = 0,
+  SEVERITY_WARNING = 1,
+  SEVERITY_ERROR = 2
+};
 
-// In the order of the report's groups.
+// In the order of the report's groups: the configuration and the files as a
+// whole first, then the pass, then record by record.
 enum Cause {
+  CAUSE_CONFIG_TYPO,
   CAUSE_NOT_LOADED,
+  CAUSE_WRONG_ENCODING,
+  CAUSE_FIELD_COUNT,
+  CAUSE_HEADER_LINE,
+  CAUSE_CUT_LAST_LINE,
+  CAUSE_CHANGED_DURING_CHECK,
+  CAUSE_PASS_NOT_ENDED,
   CAUSE_EMPTY_LIST,
   CAUSE_HELD_BACK,
+  CAUSE_CHANGE_TOO_LARGE,
+  CAUSE_NOT_SENT,
   CAUSE_NO_ID,
   CAUSE_DUPLICATE_ID,
   CAUSE_SAME_AGENCY_NO,
@@ -31,9 +51,23 @@ enum Cause {
 
 // "not_loaded", "cut", ...: the names scripts rely on.
 const char* CauseName(Cause eCause);
+// The cause of a name; false for an unknown one.
+bool CauseNamed(const std::string& strName, Cause* pCause);
+// The default severity of a cause's findings (see Finding::bRaised).
 Severity CauseSeverity(Cause eCause);
-// "note", "warning", "error".
+// "ignore", "note", "warning", "error".
 const char* SeverityName(Severity eSeverity);
+
+// The severity each cause's findings get: the defaults, or what the
+// operator set with --severity CAUSE=LEVEL.
+struct SeverityPolicy {
+  Severity eSeverity[kCauseCount];
+  bool bSet[kCauseCount];  // set by the operator
+  SeverityPolicy();
+  // Applies "CAUSE=error|warning|note|ignore"; false, with the reason in
+  // *pError, for an unknown cause or level.
+  bool Set(const std::string& strItem, std::string* pError);
+};
 // The severity of a --fail-on name; false for an unknown one. "never" gives
 // a severity above every finding's.
 bool SeverityOfFailOn(const std::string& strName, int* pSeverity);
@@ -43,9 +77,6 @@ bool SeverityOfFailOn(const std::string& strName, int* pSeverity);
 struct Finding {
   ListKind eList = LIST_MEMBER;
   Cause eCause = CAUSE_NOT_LOADED;
-  // Set where the finding is taken in (the check's policy for its cause);
-  // every report shows this one, not the cause's default.
-  Severity eSeverity = SEVERITY_NOTE;
   int iLine = 0;
   bool bHasKey = false;
   std::string strKey;
@@ -54,6 +85,13 @@ struct Finding {
   std::string strFileValue;
   std::string strSentValue;
   std::string strDetail;  // what happened, in words; may be empty
+  // Set by the verdict from the policy. bRaised: an error whatever its
+  // cause's default, unless the operator set the cause's severity (an
+  // identifier cut, a roster identifier sent twice: the back end gets a
+  // wrong or an ambiguous key).
+  Severity eSeverity = SEVERITY_ERROR;
+  bool bRaised = false;
+  bool bLost = false;  // the record does not reach the back end
 };
 
 // Where the comparisons hand their findings, one at a time, as they find

@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/file_paths.h"
+#include "host/pass/exit_codes.h"
 
 int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
   RunOptions& run = pCommand->stRun;
@@ -111,6 +111,47 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
       ->type_name("LIST=N");
   pCheck->add_flag("--all", check.bAll,
                    "Text: show every finding of a cause, not the first 20");
+  pCheck
+      ->add_option("--severity", check.vecSeverity,
+                   "Give CAUSE's findings this severity (error, warning, "
+                   "note or ignore); may be repeated")
+      ->type_name("CAUSE=LEVEL");
+  pCheck
+      ->add_option("--trading-date", check.strTradingDate,
+                   "The trading date the member file's date is checked "
+                   "against (default: the configuration's)")
+      ->type_name("YYYYMMDD");
+  CLI::Option* pCheckAgainst =
+      pCheck
+          ->add_option("--against", check.strAgainst,
+                       "INI configuration of the day before: judge the "
+                       "change to it too (with --max-change)")
+          ->type_name("FILE");
+  pCheck
+      ->add_option("--against-date", check.strAgainstDate,
+                   "Resolve --against's date templates for this day "
+                   "(default: --date's)")
+      ->type_name("YYYYMMDD");
+  CLI::Option* pCheckMaxChange =
+      pCheck
+          ->add_option("--max-change", check.dMaxChange,
+                       "With --against: fail when a list's added, removed "
+                       "and changed records exceed PCT percent of the day "
+                       "before's, or it shrinks by more")
+          ->type_name("PCT")
+          ->check(CLI::NonNegativeNumber);
+  pCheck
+      ->add_option("--settle", check.dSettle,
+                   "Wait until every configured file's size and time have "
+                   "stayed the same for SECONDS before reading them")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber);
+  pCheck
+      ->add_option("--wait", check.dWait,
+                   "With --settle: give up after SECONDS (an error)")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
 
   pCheck
       ->add_option("--html", check.strHtml,
@@ -212,6 +253,12 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
     run.bExampleConfig = pConfig->count() == 0;
   } else if (pCheck->parsed()) {
     pCommand->eKind = HostCommand::CHECK;
+    check.bMaxChange = pCheckMaxChange->count() > 0;
+    if (check.bMaxChange && pCheckAgainst->count() == 0) {
+      std::cerr << "check: --max-change needs the day before as --against "
+                   "FILE\n";
+      return EXIT_USAGE;
+    }
   } else if (pDiff->parsed()) {
     pCommand->eKind = HostCommand::DIFF;
     diff.bMaxChange = pMaxChange->count() > 0;

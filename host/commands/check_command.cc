@@ -1,19 +1,26 @@
 #include "host/commands/check_command.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "host/check/check_compare.h"
-#include "host/cli/exit_codes.h"
+#include "host/check/file_rules.h"
+#include "host/check/pass_rules.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/ini_config.h"
 #include "host/day_files/text_encoding.h"
 #include "host/output/check_report.h"
+#include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/check_page.h"
 #include "host/pass/day_pass.h"
+#include "host/pass/exit_codes.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -87,6 +94,7 @@ Finding ListFinding(ListKind eKind, Cause eCause, const std::string& strText) {
 struct CheckSettings {
   int iSeverityFailing = SEVERITY_ERROR;
   long long nMin[kListCount] = {0, 0, 0};
+  SeverityPolicy stPolicy;
   Day day;
 };
 
@@ -94,40 +102,117 @@ bool ReadSettings(const CheckOptions& options, CheckSettings* pSettings,
                   std::string* pError) {
   SeverityOfFailOn(options.strFailOn, &pSettings->iSeverityFailing);
   if (!ParseMinimums(options.vecMin, pSettings->nMin, pError)) return false;
+  for (const std::string& strItem : options.vecSeverity)
+    if (!pSettings->stPolicy.Set(strItem, pError)) return false;
   pSettings->day = Today();
   if (!options.strDate.empty() && !ParseDay(options.strDate, &pSettings->day)) {
     *pError = "--date " + options.strDate + " is not a day as YYYYMMDD";
     return false;
   }
+  Day trading;
+  if (!options.strTradingDate.empty() &&
+      !ParseDay(options.strTradingDate, &trading)) {
+    *pError = "--trading-date " + options.strTradingDate +
+              " is not a day as YYYYMMDD";
+    return false;
+  }
   return true;
 }
 
-// Where check's findings go as they are found: each gets its severity,
-// is counted and, while its group has room, kept for the text report and
-// the page, and is written to the JSON report at once.
-class CCheckSink : public FindingSink {
- public:
-  CCheckSink(CFindingTally* pTally, std::ostream* pJson)
-      : m_pTally(pTally), m_pJson(pJson) {}
+// The trading date the module compares the member file's date with, and
+// whether it does.
+void SetTradingDate(const CheckOptions& options, CIniConfig* pConfig,
+                    CheckReport* pReport) {
+  if (!options.strTradingDate.empty()) {
+    pConfig->PutValue(kInitDateSection, kTradingDateKey,
+                      options.strTradingDate);
+    pReport->strTradingDateFrom = "--trading-date";
+  } else {
+    pReport->strTradingDateFrom = std::string("the configuration's [") +
+                                  kInitDateSection + "] " + kTradingDateKey;
+  }
+  const char* pTrading =
+      pConfig->GetConfigString(kInitDateSection, kTradingDateKey, "");
+  pReport->strTradingDate = pTrading != nullptr ? pTrading : "";
+  std::string strSwitch;
+  pReport->bDateCheck =
+      pConfig->GetWritten(kInitDateSection, kCheckDateKey, &strSwitch) &&
+      pConfig->GetConfigInt(kInitDateSection, kCheckDateKey, 0) != 0;
+}
 
+// Each likely misspelling of the configuration is an error: a list, the
+// switch or the date check the module never sees.
+void JudgeConfig(const CIniConfig& config, std::vector<Finding>* pFindings) {
+  for (const ConfigTypo& typo : config.Typos()) {
+    ListKind eList = LIST_MEMBER;
+    for (int i = 0; i < kListCount; ++i)
+      if (typo.strMeant == std::string("[") + kFileSection + "] " +
+                               ListFactOf(static_cast<ListKind>(i)).pKey)
+        eList = static_cast<ListKind>(i);
+    Finding finding = ListFinding(
+        eList, CAUSE_CONFIG_TYPO,
+        typo.strWritten + " is not read by the module; did you mean " +
+            typo.strMeant + "? The module goes on without it");
+    pFindings->push_back(finding);
+  }
+}
+
+// The findings of the file as a whole, before its records: the first one
+// that holds is the one that explains the rest.
+void JudgeFile(ListKind eKind, const ListReading& reading,
+               const ListReport& list, std::vector<Finding>* pHeads) {
+  if (!reading.stFile.bRead) return;
+  Finding finding;
+  if (JudgeEncoding(eKind, list.strEncoding, &finding))
+    pHeads->push_back(finding);
+  if (eKind == LIST_MEMBER || list.strEncoding == "utf-16") return;
+  if (JudgeFieldCount(eKind, reading.vecLines, &finding))
+    pHeads->push_back(finding);
+  if (JudgeHeaderLine(eKind, reading.vecLines, &finding))
+    pHeads->push_back(finding);
+  if (JudgeLastLine(eKind, reading.stFile.strBytes, reading.vecLines, &finding))
+    pHeads->push_back(finding);
+}
+
+std::string HeldBackText(const CheckReport& report, const ListReport& list) {
+  const std::string strFileDate = FileDateOf(list.strResolved);
+  return "the trading-date check is on and the file's date " +
+         (strFileDate.empty() ? std::string("(none: its name is too short)")
+                              : "\"" + ShowSystemText(strFileDate) + "\"") +
+         " (from its name, resolved for " + report.strDate +
+         ") is not the trading date \"" + report.strTradingDate + "\" (from " +
+         report.strTradingDateFrom + "): no member is sent";
+}
+
+// The comparisons' findings into the day's list of them, which the
+// verdict folds, orders and gives their severity before any is written.
+class CFindingList : public FindingSink {
+ public:
+  explicit CFindingList(std::vector<Finding>* pFindings)
+      : m_pFindings(pFindings) {}
   void push_back(const Finding& finding) override {
-    Finding judged = finding;
-    judged.eSeverity = CauseSeverity(finding.eCause);
-    m_pTally->Add(judged);
-    if (m_pJson != nullptr) WriteFindingJson(judged, *m_pJson);
+    m_pFindings->push_back(finding);
   }
 
  private:
-  CFindingTally* m_pTally;
-  std::ostream* m_pJson;  // null for the text report
+  std::vector<Finding>* m_pFindings;
+};
+
+// The changes of check --against are only counted (ListDiff).
+class CChangesCounted : public ChangeSink {
+ public:
+  void push_back(Change) override {}
 };
 
 // The findings of one configured list, after the pass.
 void JudgeList(ListKind eKind, const ListReading& reading,
                const PassResult& pass, bool bEnabled,
-               const std::set<std::string>* pAgencies, ListReport* pList,
-               FindingSink* pFindings) {
-  ListReport& list = *pList;
+               const std::set<std::string>* pAgencies, CheckReport* pReport) {
+  std::vector<Finding>* pFindings = &pReport->vecFindings;
+  ListReport& list = pReport->lists[eKind];
+  const size_t nFrom = pFindings->size();
+  std::vector<Finding> vecHeads;
+  JudgeFile(eKind, reading, list, &vecHeads);
   if (!bEnabled) {
     list.bLoaded = false;
     list.strError = std::string("the market is not enabled ([") +
@@ -135,33 +220,46 @@ void JudgeList(ListKind eKind, const ListReading& reading,
                     " is 0 or missing): nothing is loaded";
   }
   if (!list.bLoaded) {
+    // The encoding explains an XML error: it is said first.
+    if (!vecHeads.empty() && vecHeads[0].eCause == CAUSE_WRONG_ENCODING)
+      list.strError = vecHeads[0].strDetail + "; " + list.strError;
     Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED, list.ErrorText());
     finding.iLine = list.iErrorLine;
     pFindings->push_back(finding);
+    if (bEnabled)
+      pFindings->insert(pFindings->end(), vecHeads.begin(), vecHeads.end());
     return;
   }
   if (eKind == LIST_MEMBER && pass.bHeldBack && list.nSent == 0)
-    pFindings->push_back(ListFinding(
-        eKind, CAUSE_HELD_BACK,
-        "the trading-date check is on and the file's date is not the "
-        "trading date: no member is sent"));
+    pFindings->push_back(
+        ListFinding(eKind, CAUSE_HELD_BACK, HeldBackText(*pReport, list)));
   else if (list.nSent == 0)
     pFindings->push_back(
         ListFinding(eKind, CAUSE_EMPTY_LIST, "loaded, but no record sent"));
+  CFindingList findings(pFindings);
   if (eKind == LIST_MEMBER)
     CompareMembers(reading.stMembers.vecElements, pass.vecSent[eKind],
-                   pFindings);
+                   &findings);
   else
     CompareRoster(
         eKind, reading.vecLines,
         list.strEncoding == "utf-8" || list.strEncoding == "utf-8-bom",
-        pass.vecSent[eKind], pAgencies, pFindings);
+        pass.vecSent[eKind], pAgencies, &findings);
+  // A line's own cause takes its line's findings; a cause of the whole file
+  // takes all of them.
+  for (Finding& head : vecHeads)
+    if (head.iLine > 0)
+      FoldFindings(eKind, nFrom, head.iLine, &head, pFindings);
+  for (Finding& head : vecHeads)
+    if (head.iLine == 0) FoldFindings(eKind, nFrom, 0, &head, pFindings);
+  pFindings->insert(pFindings->end(), vecHeads.begin(), vecHeads.end());
+  JudgeAccounted(eKind, list.nInFile, list.nSent, nFrom, pFindings);
 }
 
-// Every list's findings, by list and then line, to *pFindings.
+// Every list's findings, by list and then line.
 void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
-                bool bEnabled, CheckReport* pReport, FindingSink* pFindings) {
-  FindingSink& vecFindings = *pFindings;
+                bool bEnabled, CheckReport* pReport) {
+  std::vector<Finding>& vecFindings = pReport->vecFindings;
   bool bAnyConfigured = false;
   for (const ListReport& list : pReport->lists)
     bAnyConfigured = bAnyConfigured || list.bConfigured;
@@ -175,7 +273,7 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
     if (list.bConfigured) {
       JudgeList(eKind, readings[i], pass, bEnabled,
                 pass.vecSent[LIST_MEMBER].empty() ? nullptr : &setAgencies,
-                &list, pFindings);
+                pReport);
     } else if (!bAnyConfigured) {
       vecFindings.push_back(ListFinding(
           eKind, CAUSE_NOT_LOADED,
@@ -185,14 +283,60 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
   }
 }
 
-// The verdict: an error, a finding at --fail-on or above, or a list under
-// its --min fails the day.
+// The files as they are after the pass, against what the program read
+// before it: a list read at two versions gets one finding, and none of its
+// others (they would judge a mixture).
+void JudgeUnchanged(const ListReading readings[kListCount],
+                    CheckReport* pReport) {
+  std::vector<Finding>& vecFindings = pReport->vecFindings;
+  for (int i = 0; i < kListCount; ++i) {
+    const ListKind eKind = static_cast<ListKind>(i);
+    const ListReport& list = pReport->lists[i];
+    if (!list.bConfigured) continue;
+    const FileFacts& before = readings[i].stFile;
+    const FileFacts after = StatFileFacts(list.strResolved);
+    // Only a file that was read is read again: the others have no bytes to
+    // meet.
+    const bool bSameBytes =
+        !before.bRead || FileHoldsBytes(list.strResolved, before.strBytes);
+    Finding finding;
+    if (!JudgeChanged(eKind, before, after, bSameBytes, &finding)) continue;
+    FoldFindings(eKind, 0, 0, &finding, &vecFindings);
+    vecFindings.push_back(finding);
+  }
+}
+
+// The verdict: the policy gives each finding its severity (leaving out the
+// ignored); an error, a finding at --fail-on or above, or a list under its
+// --min fails the day.
 void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
+  const SeverityPolicy& policy = settings.stPolicy;
+  std::vector<Finding>& vecFindings = pReport->vecFindings;
+  size_t nKept = 0;
+  for (Finding& finding : vecFindings) {
+    finding.eSeverity = policy.eSeverity[finding.eCause];
+    if (finding.bRaised && !policy.bSet[finding.eCause])
+      finding.eSeverity = SEVERITY_ERROR;
+    if (finding.eSeverity == SEVERITY_IGNORE) {
+      ++pReport->mapIgnored[finding.eCause];
+      continue;
+    }
+    if (&vecFindings[nKept] != &finding)
+      vecFindings[nKept] = std::move(finding);
+    ++nKept;
+  }
+  vecFindings.resize(nKept);
+  std::stable_sort(vecFindings.begin(), vecFindings.end(),
+                   [](const Finding& a, const Finding& b) {
+                     if (a.eList != b.eList) return a.eList < b.eList;
+                     return a.iLine < b.iLine;
+                   });
   pReport->bPass = true;
-  for (Severity e : {SEVERITY_NOTE, SEVERITY_WARNING, SEVERITY_ERROR})
-    if (pReport->Count(e) > 0 &&
-        (e >= settings.iSeverityFailing || e == SEVERITY_ERROR))
+  for (const Finding& finding : vecFindings) {
+    const int iSeverity = finding.eSeverity;
+    if (iSeverity >= settings.iSeverityFailing || iSeverity == SEVERITY_ERROR)
       pReport->bPass = false;
+  }
   for (int i = 0; i < kListCount; ++i) {
     if (pReport->lists[i].nSent < static_cast<uint64_t>(settings.nMin[i])) {
       pReport->vecMinimumsMissed.push_back(MinimumMissed{
@@ -202,9 +346,137 @@ void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
   }
 }
 
+// check --against: the day before through the module too, and each
+// list's change from it to this day; past --max-change a list fails.
+int JudgeAgainst(const CheckOptions& options, const CheckSettings& settings,
+                 const PassResult& pass, CheckReport* pReport,
+                 std::string* pError) {
+  Day before = settings.day;
+  if (!options.strAgainstDate.empty() &&
+      !ParseDay(options.strAgainstDate, &before)) {
+    *pError = "--against-date " + options.strAgainstDate +
+              " is not a day as YYYYMMDD";
+    return EXIT_USAGE;
+  }
+  DayPass dayBefore;
+  const int iCode = RunDayPass(options.strModule, options.strAgainst, before,
+                               &dayBefore, pError);
+  if (iCode != EXIT_DONE) return iCode;
+  AgainstReport& against = pReport->stAgainst;
+  against.bGiven = true;
+  against.strConfig = dayBefore.strConfig;
+  against.strDate = dayBefore.strDate;
+  against.bMaxChange = options.bMaxChange;
+  against.dMaxChange = options.dMaxChange;
+  CChangesCounted changes;
+  for (int i = 0; i < kListCount; ++i) {
+    const ListKind eKind = static_cast<ListKind>(i);
+    against.lists[i] =
+        DiffList(eKind, dayBefore.stPass.vecSent[i], pass.vecSent[i], &changes);
+    if (!options.bMaxChange) continue;
+    std::vector<std::string> vecFailures;
+    JudgeListChange(against.lists[i], options.dMaxChange, &vecFailures);
+    for (const std::string& strFailure : vecFailures)
+      pReport->vecFindings.push_back(ListFinding(
+          eKind, CAUSE_CHANGE_TOO_LARGE,
+          "from the day before (" + ShowSystemText(dayBefore.strConfig) +
+              "): " + strFailure));
+  }
+  for (const std::string& strNote : dayBefore.vecNotes)
+    pReport->vecNotes.push_back("the day before: " + strNote);
+  return EXIT_DONE;
+}
+
+// check --settle: waits until no configured file's size or time has changed
+// for dSettle seconds, at most dWait seconds. False when some still changed
+// at the deadline; each of those lists gets a finding.
+bool SettleFiles(const DayPass& day, double dSettle, double dWait,
+                 std::vector<Finding>* pFindings) {
+  auto stamps = [&day](PlatformFileStamp stamp[kListCount]) {
+    for (int i = 0; i < kListCount; ++i) {
+      stamp[i] = PlatformFileStamp{-1, -1};
+      if (day.lists[i].bConfigured &&
+          !PlatformGetFileStamp(day.lists[i].strResolved.c_str(), &stamp[i]))
+        stamp[i] = PlatformFileStamp{-1, -1};
+    }
+  };
+  const int64_t nSettleMs = static_cast<int64_t>(dSettle * 1000.0);
+  const int64_t nStart = PlatformMonotonicMillis();
+  const int64_t nDeadline = nStart + static_cast<int64_t>(dWait * 1000.0);
+  PlatformFileStamp last[kListCount];
+  stamps(last);
+  int64_t nSince = nStart;  // no change seen since
+  bool bChanging[kListCount] = {false, false, false};
+  for (;;) {
+    const int64_t nNow = PlatformMonotonicMillis();
+    if (nNow - nSince >= nSettleMs) return true;
+    if (nNow >= nDeadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(
+        std::min<int64_t>({100, nSettleMs, nDeadline - nNow})));
+    PlatformFileStamp now[kListCount];
+    stamps(now);
+    for (int i = 0; i < kListCount; ++i) {
+      if (now[i] == last[i]) continue;
+      bChanging[i] = true;
+      nSince = PlatformMonotonicMillis();
+      last[i] = now[i];
+    }
+  }
+  char szText[160];
+  snprintf(szText, sizeof(szText),
+           "still changing after --wait %g seconds (--settle %g): the file is "
+           "being written or copied; it was not judged",
+           dWait, dSettle);
+  for (int i = 0; i < kListCount; ++i)
+    if (bChanging[i])
+      pFindings->push_back(ListFinding(static_cast<ListKind>(i),
+                                       CAUSE_CHANGED_DURING_CHECK, szText));
+  return false;
+}
+
 int Fail(int iCode, const std::string& strText) {
   std::cerr << "tavrink-host: error: " << strText << '\n';
   return iCode;
+}
+
+// Writes the page and the report; the exit code of the verdict, or of a
+// report that could not be written. The JSON report takes every finding;
+// the text report and the page only the first of each cause, so only as
+// many are kept (every one for the text report with --all).
+int WriteCheck(const CheckOptions& options, CheckReport* pReport) {
+  CheckReport& report = *pReport;
+  const bool bJson = options.strFormat == "json";
+  const size_t nText = options.bAll ? 0 : kTextShown;
+  size_t nKept = 0;
+  if (!bJson) nKept = nText == 0 ? CFindingTally::kKeepAll : nText;
+  if (!options.strHtml.empty())
+    nKept = std::max(nKept, options.nHtmlRows == 0 ? CFindingTally::kKeepAll
+                                                   : options.nHtmlRows);
+  std::string strError;
+  CReportFile output;
+  if (!output.Open(options.strOutput, &strError))
+    return Fail(EXIT_IO, strError);
+  if (bJson) WriteCheckJsonFiles(report, output.Stream());
+  report.stFindings = CFindingTally(nKept);
+  for (const Finding& finding : report.vecFindings) {
+    report.stFindings.Add(finding);
+    if (bJson) WriteFindingJson(finding, output.Stream());
+  }
+  std::vector<Finding>().swap(report.vecFindings);
+  if (!options.strHtml.empty() && !WriteReportFile(
+                                      options.strHtml,
+                                      [&](std::ostream& out) {
+                                        WriteCheckHtml(report,
+                                                       options.nHtmlRows, out);
+                                      },
+                                      &strError))
+    return Fail(EXIT_IO, strError);
+  if (bJson)
+    WriteCheckJsonSummary(report, output.Stream());
+  else
+    WriteCheckText(report, nText, output.Stream());
+  if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
+  return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
 }
 
 }  // namespace
@@ -224,7 +496,14 @@ int CheckCommand(const CheckOptions& options) {
   report.strConfig = day.strConfig;
   report.strDate = day.strDate;
   report.strFailOn = options.strFailOn;
+  report.stPolicy = settings.stPolicy;
+  SetTradingDate(options, &config, &report);
   const bool bEnabled = config.GetConfigInt(kEnableSection, kEnableKey, 0) != 0;
+
+  bool bSettled = true;
+  if (options.dSettle > 0)
+    bSettled =
+        SettleFiles(day, options.dSettle, options.dWait, &report.vecFindings);
 
   // The files are read as the host reads them before the module's pass.
   ListReading readings[kListCount];
@@ -234,12 +513,16 @@ int CheckCommand(const CheckOptions& options) {
     if (!list.bConfigured) continue;
     ReadList(static_cast<ListKind>(i), &list, &readings[i]);
     list.stFile = readings[i].stFile;
-    std::string().swap(list.stFile.strBytes);
-    // The member elements hold all that is judged of the member file; a
-    // roster's lines are views of its bytes.
-    if (i == LIST_MEMBER) std::string().swap(readings[i].stFile.strBytes);
+    list.stFile.strBytes.clear();
+    // The pass's timer calls follow the files as read, not as first seen.
+    day.lists[i].stFile = list.stFile;
   }
 
+  if (!bSettled) {
+    // Files still being written are not judged, nor handed to the module.
+    JudgeDay(settings, &report);
+    return WriteCheck(options, &report);
+  }
   iCode = PassDay(options.strModule, &config, &day, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
   report.vecNotes = day.vecNotes;
@@ -247,36 +530,16 @@ int CheckCommand(const CheckOptions& options) {
   report.mapLogLines = day.stPass.mapLogLines;
   report.nTimerCalls = day.stPass.nTicks;
 
-  // The JSON report is written as the findings are found; the text report
-  // and the page only show the first of each cause, so only as many are
-  // kept (every one for the text report with --all).
-  const bool bJson = options.strFormat == "json";
-  const size_t nText = options.bAll ? 0 : kTextShown;
-  size_t nKept = 0;
-  if (!bJson) nKept = nText == 0 ? CFindingTally::kKeepAll : nText;
-  if (!options.strHtml.empty())
-    nKept = std::max(nKept, options.nHtmlRows == 0 ? CFindingTally::kKeepAll
-                                                   : options.nHtmlRows);
-  report.stFindings = CFindingTally(nKept);
-  CReportFile output;
-  if (!output.Open(options.strOutput, &strError))
-    return Fail(EXIT_IO, strError);
-  if (bJson) WriteCheckJsonFiles(report, output.Stream());
-  CCheckSink sink(&report.stFindings, bJson ? &output.Stream() : nullptr);
-  JudgeLists(readings, day.stPass, bEnabled, &report, &sink);
+  JudgeConfig(config, &report.vecFindings);
+  JudgeLists(readings, day.stPass, bEnabled, &report);
+  Finding pass;
+  if (JudgePass(day.stPass, day.nMaxTicks, &pass))
+    report.vecFindings.push_back(pass);
+  JudgeUnchanged(readings, &report);
+  if (!options.strAgainst.empty()) {
+    iCode = JudgeAgainst(options, settings, day.stPass, &report, &strError);
+    if (iCode != EXIT_DONE) return Fail(iCode, strError);
+  }
   JudgeDay(settings, &report);
-  if (!options.strHtml.empty() && !WriteReportFile(
-                                      options.strHtml,
-                                      [&](std::ostream& out) {
-                                        WriteCheckHtml(report,
-                                                       options.nHtmlRows, out);
-                                      },
-                                      &strError))
-    return Fail(EXIT_IO, strError);
-  if (bJson)
-    WriteCheckJsonSummary(report, output.Stream());
-  else
-    WriteCheckText(report, nText, output.Stream());
-  if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
-  return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
+  return WriteCheck(options, &report);
 }

@@ -22,6 +22,18 @@ struct CheckOptions {
   std::string strHtml;              // the report page too, when given
   // Rows of the page per finding of a cause; 0 for every one.
   size_t nHtmlRows = kPageRowsShown;
+  // "CAUSE=error|warning|note|ignore", in order: the later one wins.
+  std::vector<std::string> vecSeverity;
+  std::string strTradingDate;  // YYYYMMDD; the INI's when empty
+  // --against: the day before, whose change to this day is judged too.
+  std::string strAgainst;
+  std::string strAgainstDate;  // its --date; this day's when empty
+  bool bMaxChange = false;
+  double dMaxChange = 0;
+  // --settle: wait until the files have stayed the same this long, at
+  // most --wait seconds.
+  double dSettle = 0;
+  double dWait = 300;
 };
 
 // Returns EXIT_DONE when the day passes, EXIT_CHECK_FAILED when it does

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/file_facts.h"
 #include "host/output/record_writer.h"
+#include "host/pass/exit_codes.h"
 
 int DecodeCommand(const std::vector<std::string>& vecFiles,
                   const std::string& strFormat, std::ostream& out) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iostream>
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/text_encoding.h"
 #include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/diff_page.h"
+#include "host/pass/exit_codes.h"
 
 namespace {
 
@@ -29,6 +29,28 @@ void AddNotes(const char* pDay, const std::vector<std::string>& vecNotes,
               std::vector<std::string>* pNotes) {
   for (const std::string& strNote : vecNotes)
     pNotes->push_back(std::string(pDay) + ": " + strNote);
+}
+
+// Why a list of the day sent no record: what an operator looks at first
+// when a whole list shows as removed.
+std::string NoRecordReason(ListKind eKind, const DayPass& day) {
+  const DayList& list = day.lists[eKind];
+  std::string strWhy;
+  if (!list.bConfigured)
+    strWhy = "it is not configured";
+  else if (!list.stFile.strError.empty())
+    strWhy = "its file did not load: " + list.stFile.strError + " (" +
+             ShowSystemText(list.strResolved) + ")";
+  else if (eKind == LIST_MEMBER && day.stPass.bHeldBack)
+    strWhy = "the trading-date check held it back";
+  else if (list.stFile.nSize == 0)
+    strWhy = "its file is empty (" + ShowSystemText(list.strResolved) + ")";
+  else
+    strWhy =
+        "its file loaded but no record was sent (see the module's "
+        "lines; check tells record by record)";
+  return std::string("the ") + ListFactOf(eKind).pName +
+         " list sent no record: " + strWhy;
 }
 
 // Where diff's changes go as they are found: counted and, while their
@@ -92,6 +114,16 @@ int DiffCommand(const DiffOptions& options) {
         DiffList(static_cast<ListKind>(i), vecBefore, vecAfter, &sink);
     vecBefore.clear();
     vecAfter.clear();
+  }
+  for (int i = 0; i < kListCount; ++i) {
+    const ListDiff& diff = report.lists[i];
+    if (diff.nAfter == 0 && diff.nBefore > 0)
+      report.vecNotes.push_back(
+          "after: " + NoRecordReason(static_cast<ListKind>(i), report.stAfter));
+    if (diff.nBefore == 0 && diff.nAfter > 0)
+      report.vecNotes.push_back(
+          "before: " +
+          NoRecordReason(static_cast<ListKind>(i), report.stBefore));
   }
   AddNotes("before", report.stBefore.vecNotes, &report.vecNotes);
   AddNotes("after", report.stAfter.vecNotes, &report.vecNotes);

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <vector>
 
-#include "host/cli/exit_codes.h"
 #include "host/output/report_values.h"
 #include "host/output/text_table.h"
+#include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
 #include "host/records/record_view.h"
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <thread>
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/file_paths.h"
 #include "host/day_files/ini_config.h"
@@ -17,6 +16,7 @@
 #include "host/output/report_file.h"
 #include "host/output/status_line.h"
 #include "host/pass/day_pass.h"
+#include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
 #include "host/pass/run_counts.h"
 #include "host/records/list_facts.h"

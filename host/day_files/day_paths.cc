@@ -6,7 +6,6 @@
 
 #include "common/date_template.h"
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
 
 Day Today() {
   PlatformTime stNow;
@@ -48,10 +47,10 @@ std::string DayText(const Day& day) {
 std::string ResolveDateTemplates(const std::string& strPath, const Day& day) {
   std::vector<char> vecPath(strPath.begin(), strPath.end());
   vecPath.push_back(0);
-  // The routine reads the platform's clock; the host's own copy of the
-  // clock is set to the day for the call, the module's is not touched.
-  PlatformSetTestDate(day.iYear, day.iMonth, day.iDay);
-  ReplaceFileNameDate(vecPath.data());
-  PlatformSetTestDate(0, 0, 0);
+  PlatformTime stDate = {};
+  stDate.wYear = static_cast<uint16_t>(day.iYear);
+  stDate.wMonth = static_cast<uint16_t>(day.iMonth);
+  stDate.wDay = static_cast<uint16_t>(day.iDay);
+  ReplaceFileNameDate(vecPath.data(), stDate);
   return std::string(vecPath.data());
 }

@@ -20,7 +20,8 @@ FileFacts StatFileFacts(const std::string& strPath) {
     return facts;
   }
   facts.bExists = true;
-  facts.nSize = static_cast<uint64_t>(stInfo.st_size);
+  facts.bFolder = (stInfo.st_mode & S_IFMT) == S_IFDIR;
+  facts.nSize = facts.bFolder ? 0 : static_cast<uint64_t>(stInfo.st_size);
   const time_t tModified = stInfo.st_mtime;
   // The program is single-threaded: the static result of localtime serves.
   if (const std::tm* pLocal = std::localtime(&tModified)) {
@@ -68,6 +69,22 @@ FileFacts ReadFileFacts(const std::string& strPath) {
   }
   facts.bRead = true;
   return facts;
+}
+
+bool FileHoldsBytes(const std::string& strPath, const std::string& strBytes) {
+  FILE* pFile = PlatformOpenBinary(strPath.c_str());
+  if (pFile == nullptr) return false;
+  char buffer[65536];
+  size_t nAt = 0, n;
+  bool bSame = true;
+  while (bSame && (n = fread(buffer, 1, sizeof(buffer), pFile)) > 0) {
+    bSame =
+        nAt + n <= strBytes.size() && strBytes.compare(nAt, n, buffer, n) == 0;
+    nAt += n;
+  }
+  bSame = bSame && ferror(pFile) == 0 && nAt == strBytes.size();
+  fclose(pFile);
+  return bSame;
 }
 
 bool ReadWholeFile(const std::string& strPath, std::string* pBytes) {

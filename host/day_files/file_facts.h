@@ -9,6 +9,7 @@ struct FileFacts {
   bool bExists = false;
   bool bRead = false;    // its bytes are in strBytes
   std::string strError;  // why not read: a folder, cannot be opened, ...
+  bool bFolder = false;  // a folder stands under the path: it has no size
   uint64_t nSize = 0;
   std::string strModified;  // local time, "YYYY-MM-DDTHH:MM:SS"
   std::string strBytes;
@@ -19,6 +20,10 @@ FileFacts ReadFileFacts(const std::string& strPath);
 // Looks at the file only: whether it exists, its size and time; bRead
 // stays false.
 FileFacts StatFileFacts(const std::string& strPath);
+
+// True when the file at strPath holds exactly strBytes, read a piece at a
+// time (no second copy of a large file in memory).
+bool FileHoldsBytes(const std::string& strPath, const std::string& strBytes);
 
 // The bytes of the file at strPath, whole, into *pBytes (the INI file, a
 // captured message); false when it cannot be opened or read.

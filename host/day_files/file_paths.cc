@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/host_platform.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -43,17 +44,24 @@ std::string ResolveAgainstFolder(const std::string& strFolder,
   return strResult;
 }
 
+// Not std::filesystem: its narrow paths are not the ANSI code page's bytes
+// on Windows, and a folder named in Chinese would come out garbled.
 std::string AbsolutePathOf(const std::string& strPath) {
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(strPath, ec);
-  return ec ? strPath : absolute.string();
+  if (strPath.empty() || IsAbsolutePath(strPath)) return strPath;
+  const std::string strCurrent = PlatformCurrentFolder();
+  if (strCurrent.empty()) return strPath;
+  std::string strRest = strPath;
+  while (strRest.size() >= 2 && strRest[0] == '.' && IsSeparator(strRest[1]))
+    strRest.erase(0, 2);
+  return ResolveAgainstFolder(strCurrent, strRest);
 }
 
 std::string FolderOf(const std::string& strFile) {
-  std::error_code ec;
-  fs::path p = fs::absolute(fs::path(strFile), ec);
-  if (ec) p = fs::path(strFile);
-  return p.parent_path().string();
+  std::string strFolder = FolderPart(AbsolutePathOf(strFile));
+  while (strFolder.size() > 1 && IsSeparator(strFolder.back()) &&
+         !(strFolder.size() == 3 && strFolder[1] == ':'))
+    strFolder.pop_back();
+  return strFolder;
 }
 
 std::string DefaultModulePath(const char* pArgv0) {

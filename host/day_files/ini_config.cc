@@ -9,6 +9,7 @@
 #include "host/day_files/file_facts.h"
 #include "host/day_files/file_paths.h"
 #include "host/day_files/ini_lines.h"
+#include "host/day_files/text_encoding.h"
 #include "host_link/wire.h"
 #include "platform/platform.h"
 
@@ -85,6 +86,11 @@ bool CIniConfig::Load(const std::string& strPath, std::string* pError) {
     *pError = "cannot read the configuration file " + strPath;
     return false;
   }
+  if (std::string(SniffEncoding(strText)) == "utf-16") {
+    m_mapEntries.clear();
+    *pError = strPath + ": UTF-16: save it as UTF-8 or ANSI";
+    return false;
+  }
   return LoadText(strText, strPath, FolderOf(strPath), pError);
 }
 
@@ -93,6 +99,7 @@ bool CIniConfig::LoadText(const std::string& strText,
                           const std::string& strFolder, std::string* pError) {
   m_mapEntries.clear();
   m_vecNotes.clear();
+  m_vecTypos.clear();
   const std::string strAt = strName + ":";
   std::vector<IniLine> vecLines;
   if (!ReadIniLines(strText, &vecLines)) {
@@ -180,6 +187,9 @@ void CIniConfig::NoteUnknownSections(
     // The host's configuration holds other modules' sections: only one
     // close to the module's own is pointed out.
     if (pClosest == nullptr || nBest > 2) continue;
+    if (nBest <= 1)
+      m_vecTypos.push_back(ConfigTypo{
+          "[" + strSection + "]", std::string("[") + pClosest->pSection + "]"});
     m_vecNotes.push_back(strName + ": [" + strSection +
                          "] is not a section the module reads (did you mean [" +
                          pClosest->pSection + "]?)");
@@ -218,6 +228,13 @@ void CIniConfig::NoteUnknownKeys(const std::string& strName) {
         }
       }
       const bool bClose = nBest <= 3 && nBest < pClosest->size();
+      // Other modules' keys share a section such as [exchange_enable]
+      // ("...dll_1_enable"): there only a change of case or of "-" for
+      // "_" is taken for a slip.
+      const size_t nFolded = EditDistance(Folded(strKey), Folded(*pClosest));
+      if (known.bSharedSection ? nFolded == 0 : nFolded <= 1)
+        m_vecTypos.push_back(ConfigTypo{"[" + strSection + "] " + strKey,
+                                        "[" + strSection + "] " + *pClosest});
       if (known.bSharedSection && !bClose) break;
       std::string strNote = strName + ": [" + strSection + "] " + strKey +
                             " is not a key the module reads";
@@ -242,6 +259,14 @@ void CIniConfig::SetValue(const std::string& strSection,
                           const std::string& strValue) {
   auto it = m_mapEntries.find({strSection, strKey});
   if (it != m_mapEntries.end()) it->second.strValue = strValue;
+}
+
+void CIniConfig::PutValue(const std::string& strSection,
+                          const std::string& strKey,
+                          const std::string& strValue) {
+  Entry& entry = m_mapEntries[{strSection, strKey}];
+  entry.strValue = strValue;
+  if (entry.strWritten.empty()) entry.strWritten = strValue;
 }
 
 const char* CIniConfig::GetConfigString(const char* section, const char* key,

@@ -24,6 +24,14 @@
 
 #include "host_link/host_api.h"
 
+// A section or key that the module does not read but that is one edit, a
+// case change or "-" for "_" away from one it reads: what the operator
+// meant to write, most likely.
+struct ConfigTypo {
+  std::string strWritten;  // "[init-date]", "[qarn] bondtraderinfo"
+  std::string strMeant;    // "[init_date]", "[qarn] bondtradeinfo"
+};
+
 class CIniConfig : public IHostConfig {
  public:
   // Reads the INI file at strPath. On failure returns false with the reason,
@@ -52,6 +60,9 @@ class CIniConfig : public IHostConfig {
   // hands the module its paths with their date templates resolved).
   void SetValue(const std::string& strSection, const std::string& strKey,
                 const std::string& strValue);
+  // The same, adding the key when it is absent (check --trading-date).
+  void PutValue(const std::string& strSection, const std::string& strKey,
+                const std::string& strValue);
 
   // Remarks for the operator gathered since the last call: sections and
   // keys that look like misspellings of the module's (found when loading),
@@ -59,6 +70,8 @@ class CIniConfig : public IHostConfig {
   // (kept as part of the value), and integer values that could not be read
   // (found when the module asks). Each is made once.
   std::vector<std::string> TakeNotes();
+  // The likely misspellings found when loading, in the file's order.
+  const std::vector<ConfigTypo>& Typos() const { return m_vecTypos; }
 
  private:
   struct Entry {
@@ -74,6 +87,7 @@ class CIniConfig : public IHostConfig {
 
   EntryMap m_mapEntries;
   std::vector<std::string> m_vecNotes;
+  std::vector<ConfigTypo> m_vecTypos;
 };
 
 #endif  // TAVRINK_HOST_DAY_FILES_INI_CONFIG_H_

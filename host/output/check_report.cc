@@ -20,7 +20,7 @@ Json FileJson(ListKind eList, const ListReport& list) {
   line["resolved"] =
       TextOrNull(list.bConfigured, ShowSystemText(list.strResolved));
   line["exists"] = file.bExists;
-  line["size"] = NumberOrNull(file.bExists, file.nSize);
+  line["size"] = NumberOrNull(file.bExists && !file.bFolder, file.nSize);
   line["modified"] = TextOrNull(!file.strModified.empty(), file.strModified);
   line["encoding"] = TextOrNull(file.bRead, list.strEncoding);
   line["loaded"] = list.bLoaded;
@@ -71,6 +71,16 @@ uint64_t CheckReport::Count(Severity eSeverity) const {
   return stFindings.Count(eSeverity);
 }
 
+std::string CheckReport::PolicyText() const {
+  std::string strText;
+  for (int c = 0; c < kCauseCount; ++c)
+    if (stPolicy.bSet[c])
+      strText += std::string(strText.empty() ? "" : ", ") +
+                 CauseName(static_cast<Cause>(c)) + "=" +
+                 SeverityName(stPolicy.eSeverity[c]);
+  return strText.empty() ? "the defaults" : strText;
+}
+
 void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out) {
   for (int i = 0; i < kListCount; ++i)
     out << JsonLine(FileJson(static_cast<ListKind>(i), report.lists[i]))
@@ -88,6 +98,19 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
   summary["date"] = report.strDate;
   summary["verdict"] = report.bPass ? "pass" : "fail";
   summary["fail_on"] = report.strFailOn;
+  Json policy = Json::object();
+  for (int c = 0; c < kCauseCount; ++c)
+    if (report.stPolicy.bSet[c])
+      policy[CauseName(static_cast<Cause>(c))] =
+          SeverityName(report.stPolicy.eSeverity[c]);
+  summary["severity_policy"] = policy;
+  Json ignored = Json::object();
+  for (const auto& stIgnored : report.mapIgnored)
+    ignored[CauseName(static_cast<Cause>(stIgnored.first))] = stIgnored.second;
+  summary["ignored"] = ignored;
+  summary["trading_date"] = report.strTradingDate;
+  summary["trading_date_from"] = report.strTradingDateFrom;
+  summary["date_check"] = report.bDateCheck;
   Json lists = Json::object();
   for (int i = 0; i < kListCount; ++i) {
     const ListReport& list = report.lists[i];
@@ -97,6 +120,26 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
     lists[ListFactOf(static_cast<ListKind>(i)).pName] = item;
   }
   summary["lists"] = lists;
+  const AgainstReport& against = report.stAgainst;
+  if (against.bGiven) {
+    Json item;
+    item["config"] = ShowSystemText(against.strConfig);
+    item["date"] = against.strDate;
+    item["max_change"] =
+        against.bMaxChange ? Json(against.dMaxChange) : Json(nullptr);
+    Json changes = Json::object();
+    for (int i = 0; i < kListCount; ++i) {
+      const ListDiff& diff = against.lists[i];
+      changes[ListFactOf(static_cast<ListKind>(i)).pName] = {
+          {"before", diff.nBefore},
+          {"after", diff.nAfter},
+          {"added", diff.nAdded},
+          {"removed", diff.nRemoved},
+          {"changed", diff.nChanged}};
+    }
+    item["lists"] = changes;
+    summary["against"] = item;
+  }
   Json findings = Json::object();
   for (const CauseTally* pGroup : report.stFindings.Groups())
     findings[CauseName(pGroup->eCause)] =
@@ -124,9 +167,19 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
 void WriteCheckText(const CheckReport& report, size_t nShown,
                     std::ostream& out) {
   out << "tavrink-host check\n";
-  PrintReportTable({{"configuration", ShowSystemText(report.strConfig)},
-                    {"date", report.strDate}},
-                   "  ", out);
+  PrintReportTable(
+      {{"configuration", ShowSystemText(report.strConfig)},
+       {"date", report.strDate},
+       {"trading date",
+        (report.strTradingDate.empty() ? std::string("none")
+                                       : report.strTradingDate) +
+            " (from " + report.strTradingDateFrom + ")"},
+       {"date check", report.bDateCheck
+                          ? "on: the member file's date must be the "
+                            "trading date"
+                          : "off"},
+       {"severities", report.PolicyText()}},
+      "  ", out);
 
   out << "\nfiles\n";
   std::vector<ReportRow> vecFiles = {{"list", "loaded", "in file", "sent",
@@ -139,7 +192,9 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
          list.bLoaded ? "yes" : "no",
          list.bCounted ? std::to_string(list.nInFile) : "-",
          std::to_string(list.nSent), ReportCell(file.bRead, list.strEncoding),
-         file.bExists ? std::to_string(file.nSize) : "-",
+         file.bFolder   ? "(folder)"
+         : file.bExists ? std::to_string(file.nSize)
+                        : "-",
          ReportCell(!file.strModified.empty(), file.strModified),
          list.bConfigured ? ReportCell(true, ShowSystemText(list.strResolved))
                           : "(not configured)"});
@@ -199,13 +254,35 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
           << " more (--all shows every one)\n";
   }
 
+  const AgainstReport& against = report.stAgainst;
+  if (against.bGiven) {
+    out << "\nchange from the day before ("
+        << EscapeControls(ShowSystemText(against.strConfig)) << ", "
+        << against.strDate << ")\n";
+    std::vector<ReportRow> vecRows = {
+        {"list", "before", "today", "added", "removed", "changed"}};
+    for (int i = 0; i < kListCount; ++i) {
+      const ListDiff& diff = against.lists[i];
+      vecRows.push_back(
+          {ListFactOf(static_cast<ListKind>(i)).pName,
+           std::to_string(diff.nBefore), std::to_string(diff.nAfter),
+           std::to_string(diff.nAdded), std::to_string(diff.nRemoved),
+           std::to_string(diff.nChanged)});
+    }
+    PrintReportTable(vecRows, "  ", out);
+  }
+
   if (!report.vecNotes.empty()) {
     out << "\nnotes\n";
     for (const std::string& strNote : report.vecNotes)
       out << "  " << EscapeControls(strNote) << '\n';
   }
   out << "\nverdict: " << (report.bPass ? "pass" : "FAIL") << " ("
-      << SeverityCounts(report) << "; fails on " << report.strFailOn;
+      << SeverityCounts(report) << "; fails on " << report.strFailOn
+      << "; severities: " << report.PolicyText();
+  for (const auto& stIgnored : report.mapIgnored)
+    out << "; " << Plural(stIgnored.second, "finding") << " of "
+        << CauseName(static_cast<Cause>(stIgnored.first)) << " ignored";
   for (const MinimumMissed& missed : report.vecMinimumsMissed)
     out << "; " << ListFactOf(missed.eList).pName << ": " << missed.nSent
         << " sent, fewer than --min " << missed.nMin;

@@ -11,6 +11,7 @@
 
 #include "host/check/check_findings.h"
 #include "host/check/finding_tally.h"
+#include "host/diff/list_changes.h"
 #include "host/pass/day_pass.h"
 
 // A list of the day as check reports it: its file as the module got it, and
@@ -35,20 +36,43 @@ struct MinimumMissed {
   uint64_t nSent;
 };
 
+// check --against: the day before, and what changed from it to this day.
+struct AgainstReport {
+  bool bGiven = false;
+  std::string strConfig;  // absolute path of the day before's configuration
+  std::string strDate;    // YYYYMMDD, its paths resolved for this day
+  bool bMaxChange = false;
+  double dMaxChange = 0;
+  ListDiff lists[kListCount];
+};
+
 struct CheckReport {
   std::string strConfig;  // absolute path of the configuration
   std::string strDate;    // YYYYMMDD, the day the paths were resolved for
   std::string strFailOn;  // "error", "warning" or "never"
+  SeverityPolicy stPolicy;
+  std::map<int, uint64_t> mapIgnored;  // findings left out, by cause
+  bool bDateCheck = false;             // [init_date] check_init_date on
+  std::string strTradingDate;          // as the module gets it
+  std::string strTradingDateFrom;      // where it came from, in words
   ListReport lists[kListCount];
-  CFindingTally stFindings;  // counted, and the first rows kept
+  // The findings while the day is judged (folded, ordered by list and
+  // line, given their severity); then counted into stFindings, which keeps
+  // the first rows of each cause, as the JSON report is written.
+  std::vector<Finding> vecFindings;
+  CFindingTally stFindings;
   std::vector<MinimumMissed> vecMinimumsMissed;
   std::vector<std::string> vecNotes;
   std::map<int, uint64_t> mapLogLines;
   uint64_t nTimerCalls = 0;
+  AgainstReport stAgainst;
   bool bPass = false;
 
   // Findings of each severity.
   uint64_t Count(Severity eSeverity) const;
+  // The policy where it differs from the defaults: "cut=note, ...", or
+  // "the defaults".
+  std::string PolicyText() const;
 };
 
 // The JSON-lines form, one object a line, written in three steps as check

@@ -154,40 +154,46 @@ bool ChangePercent(const ListDiff& diff, double* pPercent) {
   return true;
 }
 
+void JudgeListChange(const ListDiff& diff, double dMaxChange,
+                     std::vector<std::string>* pFailures) {
+  const std::string strLimit =
+      "more than --max-change " + NumberText(dMaxChange);
+  const double dBefore = static_cast<double>(diff.nBefore);
+  // Compared unrounded: a share just above the limit fails even when it
+  // rounds to it.
+  if (static_cast<double>(diff.Changes()) * 100.0 > dMaxChange * dBefore) {
+    double dPercent = 0;
+    const std::string strShare =
+        ChangePercent(diff, &dPercent)
+            ? PercentText(dPercent) + " of " + std::to_string(diff.nBefore)
+            : "none sent before";
+    pFailures->push_back(std::to_string(diff.Changes()) +
+                         " records added, removed or changed (" + strShare +
+                         "), " + strLimit + "%");
+  }
+  if (diff.nAfter<diff.nBefore&& static_cast<double>(diff.nBefore -
+                                                     diff.nAfter) *
+                  100.0>
+          dMaxChange *
+      dBefore) {
+    const double dShrink =
+        100.0 * static_cast<double>(diff.nBefore - diff.nAfter) / dBefore;
+    pFailures->push_back("shrank from " + std::to_string(diff.nBefore) +
+                         " to " + std::to_string(diff.nAfter) + " records (" +
+                         PercentText(dShrink) + "), " + strLimit + "%");
+  }
+}
+
 void JudgeMaxChange(double dMaxChange, DiffReport* pReport) {
   pReport->bMaxChange = true;
   pReport->dMaxChange = dMaxChange;
   for (int i = 0; i < kListCount; ++i) {
-    const ListDiff& diff = pReport->lists[i];
-    const std::string strList = ListFactOf(static_cast<ListKind>(i)).pName;
-    const std::string strLimit =
-        "more than --max-change " + NumberText(dMaxChange);
-    const double dBefore = static_cast<double>(diff.nBefore);
-    // Compared unrounded: a share just above the limit fails even when it
-    // rounds to it.
-    if (static_cast<double>(diff.Changes()) * 100.0 > dMaxChange * dBefore) {
-      double dPercent = 0;
-      const std::string strShare =
-          ChangePercent(diff, &dPercent)
-              ? PercentText(dPercent) + " of " + std::to_string(diff.nBefore)
-              : "none sent before";
-      pReport->vecFailures.push_back(strList + ": " +
-                                     std::to_string(diff.Changes()) +
-                                     " records added, removed or changed (" +
-                                     strShare + "), " + strLimit + "%");
-    }
-    if (diff.nAfter<diff.nBefore&& static_cast<double>(diff.nBefore -
-                                                       diff.nAfter) *
-                    100.0>
-            dMaxChange *
-        dBefore) {
-      const double dShrink =
-          100.0 * static_cast<double>(diff.nBefore - diff.nAfter) / dBefore;
+    std::vector<std::string> vecFailures;
+    JudgeListChange(pReport->lists[i], dMaxChange, &vecFailures);
+    for (const std::string& strFailure : vecFailures)
       pReport->vecFailures.push_back(
-          strList + ": shrank from " + std::to_string(diff.nBefore) + " to " +
-          std::to_string(diff.nAfter) + " records (" + PercentText(dShrink) +
-          "), " + strLimit + "%");
-    }
+          std::string(ListFactOf(static_cast<ListKind>(i)).pName) + ": " +
+          strFailure);
   }
   pReport->bPass = pReport->vecFailures.empty();
 }

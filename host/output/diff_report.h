@@ -28,6 +28,11 @@ struct DiffReport {
 // today some (no share of nothing).
 bool ChangePercent(const ListDiff& diff, double* pPercent);
 
+// What --max-change PCT finds of one list, in words: its changes past the
+// share, its shrinking past it.
+void JudgeListChange(const ListDiff& diff, double dMaxChange,
+                     std::vector<std::string>* pFailures);
+
 // Applies --max-change PCT: a list whose added, removed and changed records
 // together exceed PCT percent of yesterday's count (any, when yesterday
 // sent none), or that shrinks by more than PCT percent, fails the run.

@@ -136,12 +136,20 @@ void WriteFindings(const CheckReport& report, size_t nRows, std::ostream& out) {
 void WriteCheckHtml(const CheckReport& report, size_t nRows,
                     std::ostream& out) {
   std::string strVerdict = report.bPass ? "pass" : "FAIL";
-  strVerdict += " (fails on " + report.strFailOn + ")";
+  strVerdict += " (fails on " + report.strFailOn +
+                ", severities: " + report.PolicyText() + ")";
   WritePageStart("tavrink-host check " + report.strDate, report.bPass,
                  strVerdict, out);
   out << "<table class=\"facts\"><tr><th>date</th><td>"
       << HtmlText(report.strDate) << "</td></tr><tr><th>configuration</th><td>"
       << HtmlText(ShowSystemText(report.strConfig))
+      << "</td></tr><tr><th>trading date</th><td>"
+      << HtmlText(report.strTradingDate) << " (from "
+      << HtmlText(report.strTradingDateFrom) << ")"
+      << "</td></tr><tr><th>date check</th><td>"
+      << (report.bDateCheck ? "on" : "off")
+      << "</td></tr><tr><th>severities</th><td id=\"policy\">"
+      << HtmlText(report.PolicyText())
       << "</td></tr><tr><th>timer calls</th><td>" << report.nTimerCalls
       << "</td></tr></table>\n";
   if (!report.vecMinimumsMissed.empty()) {
@@ -163,6 +171,24 @@ void WriteCheckHtml(const CheckReport& report, size_t nRows,
       },
       out);
 
+  const AgainstReport& against = report.stAgainst;
+  if (against.bGiven) {
+    out << "<h2>Change from the day before</h2>\n<p>"
+        << HtmlText(ShowSystemText(against.strConfig)) << ", "
+        << HtmlText(against.strDate) << "</p>\n<table id=\"against\">"
+        << "<thead><tr><th>list</th><th>before</th><th>today</th>"
+           "<th>added</th><th>removed</th><th>changed</th></tr></thead>"
+           "<tbody>\n";
+    for (int i = 0; i < kListCount; ++i) {
+      const ListDiff& diff = against.lists[i];
+      out << "<tr><td>" << ListFactOf(static_cast<ListKind>(i)).pName
+          << "</td><td class=\"n\">" << diff.nBefore << "</td><td class=\"n\">"
+          << diff.nAfter << "</td><td class=\"n\">" << diff.nAdded
+          << "</td><td class=\"n\">" << diff.nRemoved << "</td><td class=\"n\">"
+          << diff.nChanged << "</td></tr>\n";
+    }
+    out << "</tbody></table>\n";
+  }
   WriteFindings(report, nRows, out);
   WriteNotes(report.vecNotes, out);
   WritePageEnd(out);

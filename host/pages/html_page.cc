@@ -232,7 +232,10 @@ void WriteListCharts(
 void WriteFileCells(const DayList& list, const std::string& strRemarks,
                     std::ostream& out) {
   const FileFacts& file = list.stFile;
-  out << "<td class=\"n\">" << (file.bExists ? std::to_string(file.nSize) : "-")
+  out << "<td class=\"n\">"
+      << (file.bFolder   ? std::string("(folder)")
+          : file.bExists ? std::to_string(file.nSize)
+                         : std::string("-"))
       << "</td><td>" << HtmlCell(!file.strModified.empty(), file.strModified)
       << "</td><td class=\"p\">";
   if (!list.bConfigured)

@@ -1,7 +1,7 @@
 #include "host/pass/day_pass.h"
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/file_paths.h"
+#include "host/pass/exit_codes.h"
 #include "platform/platform.h"
 
 void ResolveDayLists(CIniConfig* pConfig, const Day& day,
@@ -41,6 +41,7 @@ int PassDay(const std::string& strModule, CIniConfig* pConfig, DayPass* pDay,
   // Every record the module sends takes at least one byte of its file and
   // one timer call: a pass that has not ended by then never will.
   const uint64_t nMaxTicks = nBytes + 64;
+  pDay->nMaxTicks = nMaxTicks;
   PassResult& pass = pDay->stPass;
   const int iPass = RunModulePass(strModule, pConfig, nMaxTicks, &pass, pError);
   if (iPass != EXIT_DONE) return iPass;
@@ -51,8 +52,15 @@ int PassDay(const std::string& strModule, CIniConfig* pConfig, DayPass* pDay,
   if (pass.nUnexpected > 0)
     pDay->vecNotes.push_back(std::to_string(pass.nUnexpected) +
                              " messages were not records of the three lists");
-  for (const std::string& strFailure : pass.vecFailures)
-    pDay->vecNotes.push_back("the module logged: " + strFailure);
+  if (!pass.strException.empty()) pDay->vecNotes.push_back(pass.strException);
+  // The same line logged at every pass or record is one note with its
+  // count.
+  for (const auto& stFailure : pass.vecFailures)
+    pDay->vecNotes.push_back(
+        "the module logged: " + stFailure.first +
+        (stFailure.second > 1
+             ? " (" + std::to_string(stFailure.second) + " times)"
+             : std::string()));
   return EXIT_DONE;
 }
 
@@ -67,6 +75,10 @@ int RunDayPass(const std::string& strModule, const std::string& strConfig,
 void NoteCodePage(std::vector<std::string>* pNotes) {
   if (PlatformAnsiCodePage() != 936)
     pNotes->push_back(
-        "the ANSI code page is " + std::to_string(PlatformAnsiCodePage()) +
-        ", not 936 (GBK): every Chinese name would go out as '?'");
+        "this machine's ANSI code page is " +
+        std::to_string(PlatformAnsiCodePage()) +
+        ", not 936 (GBK) as on the production host: names are converted as "
+        "a host on this machine would convert them, not as production's "
+        "(here every Chinese name goes out as '?'); check on a machine at "
+        "code page 936 for the names production sends");
 }

@@ -27,6 +27,7 @@ struct DayPass {
   std::string strDate;    // YYYYMMDD
   DayList lists[kListCount];
   PassResult stPass;
+  uint64_t nMaxTicks = 0;  // the timer calls the pass was given
   // Remarks on the configuration, a pass that did not end, messages of no
   // list, the module's level-8 lines: UTF-8, for the report.
   std::vector<std::string> vecNotes;

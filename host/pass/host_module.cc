@@ -1,7 +1,7 @@
 #include "host/pass/host_module.h"
 
-#include "host/cli/exit_codes.h"
 #include "host/day_files/file_paths.h"
+#include "host/pass/exit_codes.h"
 #include "platform/host_platform.h"
 
 namespace {
@@ -30,16 +30,10 @@ int CHostModule::Load(const std::string& strPath, std::string* pError) {
     return EXIT_MODULE_LOAD;
   }
   std::vector<std::string> vecMissing;
-  Resolve(m_pModule, "InitHQScan", &InitHQScan, &vecMissing);
-  Resolve(m_pModule, "ReleaseHQScan", &ReleaseHQScan, &vecMissing);
-  Resolve(m_pModule, "StartScan", &StartScan, &vecMissing);
-  Resolve(m_pModule, "StopScan", &StopScan, &vecMissing);
-  Resolve(m_pModule, "CallbackRegister", &CallbackRegister, &vecMissing);
-  Resolve(m_pModule, "DemandStock", &DemandStock, &vecMissing);
-  Resolve(m_pModule, "RealCall", &RealCall, &vecMissing);
-  Resolve(m_pModule, "TimeCall", &TimeCall, &vecMissing);
-  Resolve(m_pModule, "GetNewProperty", &GetNewProperty, &vecMissing);
-  Resolve(m_pModule, "SpecialDeal", &SpecialDeal, &vecMissing);
+#define TAVRINK_RESOLVE_EXPORT(name) \
+  Resolve(m_pModule, #name, &name, &vecMissing);
+  TAVRINK_EXPORT_LIST(TAVRINK_RESOLVE_EXPORT)
+#undef TAVRINK_RESOLVE_EXPORT
   if (!vecMissing.empty()) {
     std::string strList;
     for (const std::string& strName : vecMissing)

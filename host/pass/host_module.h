@@ -11,15 +11,6 @@
 
 class CHostModule {
  public:
-  typedef int(TAVRINK_CALL* PFN_INIT)(int, int, int, IHostConfig*);
-  typedef void(TAVRINK_CALL* PFN_VOID)(void);
-  typedef int(TAVRINK_CALL* PFN_INT4)(int, int, int, int);
-  typedef int(TAVRINK_CALL* PFN_REGISTER)(int, void*);
-  typedef int(TAVRINK_CALL* PFN_INT1)(int);
-  typedef int(TAVRINK_CALL* PFN_INT0)(void);
-  typedef int(TAVRINK_CALL* PFN_PROPERTY)(char*, char*, char*, char*, char*,
-                                          char*, char*);
-
   CHostModule() = default;
   // Unloads the module (and the log library, when it was opened).
   ~CHostModule();
@@ -38,16 +29,10 @@ class CHostModule {
 
   const std::string& Path() const { return m_strPath; }
 
-  PFN_INIT InitHQScan = nullptr;
-  PFN_VOID ReleaseHQScan = nullptr;
-  PFN_INT4 StartScan = nullptr;
-  PFN_VOID StopScan = nullptr;
-  PFN_REGISTER CallbackRegister = nullptr;
-  PFN_INT4 DemandStock = nullptr;
-  PFN_INT0 RealCall = nullptr;
-  PFN_INT1 TimeCall = nullptr;
-  PFN_PROPERTY GetNewProperty = nullptr;
-  PFN_INT1 SpecialDeal = nullptr;
+  // One pointer per export, named and typed as host_api.h declares it.
+#define TAVRINK_EXPORT_POINTER(name) decltype(&::name) name = nullptr;
+  TAVRINK_EXPORT_LIST(TAVRINK_EXPORT_POINTER)
+#undef TAVRINK_EXPORT_POINTER
 
  private:
   void* m_pModule = nullptr;

@@ -1,10 +1,12 @@
 #include "host/pass/module_pass.h"
 
 #include <algorithm>
+#include <exception>
 
-#include "host/cli/exit_codes.h"
+#include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
 #include "host/records/record_view.h"
+#include "member_feed/held_back_line.h"
 #include "stand_ins/korvex/decoder.h"
 
 namespace {
@@ -48,8 +50,13 @@ int TAVRINK_CALL OnLog(const char* text, int level, int) {
   const std::string strLine = ShowGbk(text != nullptr ? text : "").strUtf8;
   if (strLine.find(kHeldBackLine) != std::string::npos)
     g_pPass->bHeldBack = true;
+  for (auto& stFailure : g_pPass->vecFailures) {
+    if (stFailure.first != strLine) continue;
+    ++stFailure.second;
+    return 0;
+  }
   if (g_pPass->vecFailures.size() < kFailuresKept)
-    g_pPass->vecFailures.push_back(strLine);
+    g_pPass->vecFailures.emplace_back(strLine, 1);
   return 0;
 }
 
@@ -64,15 +71,26 @@ int RunModulePass(const std::string& strModule, IHostConfig* pConfig,
   g_pPass = pResult;
   module.CallbackRegister(1, reinterpret_cast<void*>(&OnSend));
   module.CallbackRegister(2, reinterpret_cast<void*>(&OnLog));
-  pResult->iInitResult = module.InitHQScan(0, 0, 0, pConfig);
-  while (pResult->nTicks < nMaxTicks) {
-    ++pResult->nTicks;
-    if (module.TimeCall(0) == 1) {
-      pResult->bComplete = true;
-      break;
+  // An exception must not take the program down with the pass: it is what
+  // check reports.
+  const char* pExport = "InitHQScan";
+  try {
+    pResult->iInitResult = module.InitHQScan(0, 0, 0, pConfig);
+    pExport = "TimeCall";
+    while (pResult->nTicks < nMaxTicks) {
+      ++pResult->nTicks;
+      if (module.TimeCall(0) == 1) {
+        pResult->bComplete = true;
+        break;
+      }
     }
+    pExport = "ReleaseHQScan";
+    module.ReleaseHQScan();
+  } catch (const std::exception& e) {
+    pResult->strException = std::string(pExport) + " threw: " + e.what();
+  } catch (...) {
+    pResult->strException = std::string(pExport) + " threw an exception";
   }
-  module.ReleaseHQScan();
   g_pPass = nullptr;
   return EXIT_DONE;
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/records/list_facts.h"
@@ -73,8 +74,13 @@ struct PassResult {
   uint64_t nUnexpected = 0;
   std::map<int, uint64_t> mapLogLines;  // by level
   bool bHeldBack = false;  // the member list was held back by its date
-  std::vector<std::string> vecFailures;  // level-8 lines, UTF-8, the first few
+  // The level-8 lines, UTF-8: the first few different ones, each with how
+  // often it came.
+  std::vector<std::pair<std::string, uint64_t>> vecFailures;
   int iInitResult = 0;
+  // An exception that left an export: "TimeCall threw: ...". The pass ends
+  // there.
+  std::string strException;
 };
 
 // Loads the module at strModule and makes one pass with pConfig, giving up

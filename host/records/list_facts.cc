@@ -5,16 +5,16 @@ namespace {
 // Field i of a record kind, by its wire name.
 #define TVK_FIELD(record, i) record.fields[i].pName
 
-const FieldFact kMemberFields[] = {{TVK_FIELD(kMemberRecord, 0), 0, 6},
-                                   {TVK_FIELD(kMemberRecord, 1), 0, 100},
-                                   {TVK_FIELD(kMemberRecord, 2), 0, 40}};
-const FieldFact kInvestorFields[] = {{TVK_FIELD(kInvestorRecord, 0), 1, 10},
-                                     {TVK_FIELD(kInvestorRecord, 1), 4, 2},
-                                     {TVK_FIELD(kInvestorRecord, 2), 3, 255},
-                                     {TVK_FIELD(kInvestorRecord, 3), 2, 6}};
-const FieldFact kTraderFields[] = {{TVK_FIELD(kTraderRecord, 0), 3, 6},
-                                   {TVK_FIELD(kTraderRecord, 1), 1, 8},
-                                   {TVK_FIELD(kTraderRecord, 2), 2, 120}};
+const FieldFact kMemberFields[] = {{TVK_FIELD(kMemberRecord, 0), 0},
+                                   {TVK_FIELD(kMemberRecord, 1), 0},
+                                   {TVK_FIELD(kMemberRecord, 2), 0}};
+const FieldFact kInvestorFields[] = {{TVK_FIELD(kInvestorRecord, 0), 1},
+                                     {TVK_FIELD(kInvestorRecord, 1), 4},
+                                     {TVK_FIELD(kInvestorRecord, 2), 3},
+                                     {TVK_FIELD(kInvestorRecord, 3), 2}};
+const FieldFact kTraderFields[] = {{TVK_FIELD(kTraderRecord, 0), 3},
+                                   {TVK_FIELD(kTraderRecord, 1), 1},
+                                   {TVK_FIELD(kTraderRecord, 2), 2}};
 
 #undef TVK_FIELD
 
@@ -28,8 +28,6 @@ const ListFact kLists[kListCount] = {
 };
 
 }  // namespace
-
-const char kHeldBackLine[] = "[CDealXyhg::DealTimeCall]校验";
 
 const ListFact& ListFactOf(ListKind eKind) { return kLists[eKind]; }
 

@@ -1,12 +1,10 @@
 // What the host program knows of the module's three lists: the
 // configuration key of each file, the function number of its messages, and
-// the fields of its records with the widths of the module's buffers. The
-// keys, numbers and field names are the wire's (host_link/wire.h), so that
-// check compares with the same names that the decoder shows.
+// the fields of its records. The keys, numbers and field names are the
+// wire's (host_link/wire.h), so that check compares with the same names
+// that the decoder shows.
 #ifndef TAVRINK_HOST_RECORDS_LIST_FACTS_H_
 #define TAVRINK_HOST_RECORDS_LIST_FACTS_H_
-
-#include <cstddef>
 
 #include "host_link/wire.h"
 
@@ -14,12 +12,10 @@ enum ListKind { LIST_MEMBER = 0, LIST_INVESTOR = 1, LIST_TRADER = 2 };
 const int kListCount = 3;
 
 // One field of a record. iFileField: its 1-based field in a roster line (0
-// for the member list, whose fields come from elements); nWidth: the bytes
-// the module keeps of it (its buffer less the terminator).
+// for the member list, whose fields come from elements).
 struct FieldFact {
   const char* pName;
   int iFileField;
-  size_t nWidth;
 };
 
 struct ListFact {
@@ -38,9 +34,5 @@ struct ListFact {
 const ListFact& ListFactOf(ListKind eKind);
 // The list of a function number; null for any other.
 const ListFact* ListFactOfFunction(int iFunctionNo);
-
-// The start of the member feed's failure line while the trading-date check
-// holds its list back (as UTF-8; the module logs it in GBK).
-extern const char kHeldBackLine[];
 
 #endif  // TAVRINK_HOST_RECORDS_LIST_FACTS_H_

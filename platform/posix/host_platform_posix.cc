@@ -24,6 +24,12 @@ bool PlatformIsTerminal(FILE* pStream) {
   return pStream != nullptr && isatty(fileno(pStream)) == 1;
 }
 
+std::string PlatformCurrentFolder() {
+  char szFolder[4096];
+  return getcwd(szFolder, sizeof(szFolder)) != nullptr ? std::string(szFolder)
+                                                       : std::string();
+}
+
 bool PlatformAppendGbkChar(const char* p, size_t n, std::string* pOut) {
   static iconv_t cd = OpenConverter("UTF-8", "GBK");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;

@@ -46,6 +46,15 @@ bool PlatformIsTerminal(FILE *pStream) {
   return pStream != nullptr && _isatty(_fileno(pStream)) != 0;
 }
 
+std::string PlatformCurrentFolder() {
+  // The A form gives the folder in the ANSI code page, as the module's
+  // narrow file functions take it.
+  char szFolder[MAX_PATH * 2];
+  const DWORD n = GetCurrentDirectoryA(sizeof(szFolder), szFolder);
+  return n > 0 && n < sizeof(szFolder) ? std::string(szFolder, n)
+                                       : std::string();
+}
+
 bool PlatformAppendGbkChar(const char *p, size_t n, std::string *pOut) {
   wchar_t w[2];
   const int nWide = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, p,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host_link/host_api.h"
+#include "host_link/wire.h"
 #include "platform/host_platform.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/fake_host.h"
@@ -22,18 +23,19 @@ namespace {
 using tavrink_test::FakeConfig;
 using tavrink_test::Recorder;
 
-typedef int(TAVRINK_CALL* PFN_INIT)(int, int, int, IHostConfig*);
-typedef void(TAVRINK_CALL* PFN_VOID)(void);
-typedef int(TAVRINK_CALL* PFN_INT4)(int, int, int, int);
-typedef int(TAVRINK_CALL* PFN_INT1)(int);
-typedef int(TAVRINK_CALL* PFN_INT0)(void);
-typedef int(TAVRINK_CALL* PFN_PROPERTY)(char*, char*, char*, char*, char*,
-                                        char*, char*);
+// The exports' pointer types, as host_api.h declares them.
+typedef decltype(&::InitHQScan) PFN_INIT;
+typedef decltype(&::ReleaseHQScan) PFN_VOID;
+typedef decltype(&::TimeCall) PFN_INT1;
+typedef decltype(&::GetNewProperty) PFN_PROPERTY;
 
-const char* const kExports[] = {
-    "InitHQScan",       "ReleaseHQScan", "StartScan", "StopScan",
-    "CallbackRegister", "DemandStock",   "RealCall",  "TimeCall",
-    "GetNewProperty",   "SpecialDeal"};
+#define TAVRINK_EXPORT_NAME(name) #name,
+const char* const kExports[] = {TAVRINK_EXPORT_LIST(TAVRINK_EXPORT_NAME)};
+#undef TAVRINK_EXPORT_NAME
+
+// An export of the loaded module (in a LoadedModule member), typed as
+// host_api.h declares it.
+#define EXPORT(name) Sym<decltype(&::name)>(#name)
 
 // A configuration that fails the test when it is consulted once retired:
 // the host may free a configuration object that it has replaced.
@@ -64,11 +66,11 @@ class LoadedModule : public ::testing::Test {
     ASSERT_NE(nullptr, m_pModule) << PlatformModuleError();
     for (const char* pName : kExports)
       ASSERT_NE(nullptr, PlatformModuleSymbol(m_pModule, pName)) << pName;
-    Init = Sym<PFN_INIT>("InitHQScan");
-    Release = Sym<PFN_VOID>("ReleaseHQScan");
+    Init = EXPORT(InitHQScan);
+    Release = EXPORT(ReleaseHQScan);
     Register = Sym<tavrink_test::PFN_CALLBACK_REGISTER>("CallbackRegister");
-    Time = Sym<PFN_INT1>("TimeCall");
-    Property = Sym<PFN_PROPERTY>("GetNewProperty");
+    Time = EXPORT(TimeCall);
+    Property = EXPORT(GetNewProperty);
     Recorder::Install(Register);
   }
   void TearDown() override {
@@ -82,10 +84,10 @@ class LoadedModule : public ::testing::Test {
 
   // A configuration naming the three files of dir, market enabled.
   void ConfigureFiles(const std::string& dir) {
-    m_config.Set("qarn", "bondmbrinfo", dir + "/bondmbrinfo.xml");
-    m_config.Set("qarn", "bondinvestorinfo", dir + "/bondinvestorinfo.tsv");
-    m_config.Set("qarn", "bondtradeinfo", dir + "/bondtraderinfo.tsv");
-    m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+    m_config.Set(kFileSection, kMemberFileKey, dir + "/bondmbrinfo.xml");
+    m_config.Set(kFileSection, kInvestorFileKey, dir + "/bondinvestorinfo.tsv");
+    m_config.Set(kFileSection, kTraderFileKey, dir + "/bondtraderinfo.tsv");
+    m_config.SetInt(kEnableSection, kEnableKey, 1);
     tavrink_test::WriteFile(
         dir + "/bondmbrinfo.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Members>\n"
@@ -138,11 +140,11 @@ TEST_F(LoadedModule, TimerBeforeSetUpReturnsOneAndLogsNothing) {
 }
 
 TEST_F(LoadedModule, IdleExportsAnswerTheirConstants) {
-  EXPECT_EQ(0, Sym<PFN_INT4>("StartScan")(1, 2, 3, 4));
-  EXPECT_EQ(0, Sym<PFN_INT4>("DemandStock")(1, 2, 3, 4));
-  EXPECT_EQ(1, Sym<PFN_INT0>("RealCall")());
-  EXPECT_EQ(0, Sym<PFN_INT1>("SpecialDeal")(0));
-  Sym<PFN_VOID>("StopScan")();
+  EXPECT_EQ(0, EXPORT(StartScan)(1, 2, 3, 4));
+  EXPECT_EQ(0, EXPORT(DemandStock)(1, 2, 3, 4));
+  EXPECT_EQ(1, EXPORT(RealCall)());
+  EXPECT_EQ(0, EXPORT(SpecialDeal)(0));
+  EXPORT(StopScan)();
   EXPECT_EQ(-1, Register(3, nullptr));
 }
 
@@ -153,12 +155,13 @@ TEST_F(LoadedModule, PropertiesThroughTheExport) {
   ASSERT_EQ(0, Property(market, module, version, fourth, untouched, code,
                         table.data()));
   EXPECT_STREQ("tavrink.dll", module);
-  EXPECT_STREQ("V8.0.9.1", version);
+  EXPECT_STREQ(TAVRINK_MODULE_VERSION, version);
   EXPECT_STREQ("2", fourth);
   EXPECT_STREQ("abc", untouched);
-  EXPECT_STREQ("qarn", code);
-  EXPECT_STREQ("bondtradeinfo", table.data() + 2 * 3172);
-  EXPECT_STREQ("bondtraderinfo.tsv", table.data() + 2 * 3172 + 1124);
+  EXPECT_STREQ(kMarketCode, code);
+  EXPECT_STREQ(kTraderFileKey, table.data() + 2 * PROPERTY_FILE_ENTRY_SIZE);
+  EXPECT_STREQ("bondtraderinfo.tsv",
+               table.data() + 2 * PROPERTY_FILE_ENTRY_SIZE + 1124);
 }
 
 TEST_F(LoadedModule, SetUpWithoutConfigurationFails) {
@@ -169,7 +172,7 @@ TEST_F(LoadedModule, SetUpWithoutConfigurationFails) {
 
 TEST_F(LoadedModule, DisabledMarketSendsNothing) {
   ConfigureFiles(NewDir("e2e_disabled"));
-  m_config.Erase("exchange_enable", "tavrink.dll_2_enable");
+  m_config.Erase(kEnableSection, kEnableKey);
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
   Recorder::Clear();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(1, Time(0));
@@ -195,8 +198,10 @@ TEST_F(LoadedModule, NegativeLogLevelSilencesTheWholeRun) {
 TEST_F(LoadedModule, PassesSendMembersThenInvestorsThenTraders) {
   ConfigureFiles(NewDir("e2e_pass"));
   ASSERT_EQ(0, Init(0, 0, 0, &m_config));
-  const std::vector<int> onePass = {112236, 112236, 112237, 112237,
-                                    112238, 112238, 112238};
+  const std::vector<int> onePass = {MEMBER_FUNCTION_NO,   MEMBER_FUNCTION_NO,
+                                    INVESTOR_FUNCTION_NO, INVESTOR_FUNCTION_NO,
+                                    TRADER_FUNCTION_NO,   TRADER_FUNCTION_NO,
+                                    TRADER_FUNCTION_NO};
   // One record per call; the call after a feed's last record moves on to
   // the next feed in the same call, so 7 records take 7 calls.
   EXPECT_EQ(7, RunPass(50));
@@ -243,8 +248,8 @@ TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
 
   const std::string dir = NewDir("e2e_second");
   RetiringConfig second;
-  second.Set("qarn", "bondtradeinfo", dir + "/traders.tsv");
-  second.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  second.Set(kFileSection, kTraderFileKey, dir + "/traders.tsv");
+  second.SetInt(kEnableSection, kEnableKey, 1);
   tavrink_test::WriteFile(dir + "/traders.tsv", "T9\tNine\tA9\n");
   ASSERT_EQ(0, Init(0, 0, 0, &second));
   m_config.Retire();
@@ -257,7 +262,7 @@ TEST_F(LoadedModule, SecondSetUpKeepsNoFeedOfTheFirst) {
   ASSERT_EQ(3u, Recorder::Sent().size());
   for (const auto& sent : Recorder::Sent()) {
     const korvex::DecodedMessage msg = tavrink_test::DecodeSent(sent);
-    EXPECT_EQ(112238, msg.iFunctionNo);
+    EXPECT_EQ(TRADER_FUNCTION_NO, msg.iFunctionNo);
     EXPECT_EQ("T9", tavrink_test::RecordId(msg));
   }
   Release();
@@ -288,22 +293,22 @@ TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
   };
   if (fs::path("in\\sub").has_parent_path())
     cases.emplace_back("backslashes", Separated('/', '\\') + "\\" + strName);
-  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
-  m_config.SetInt("init_date", "check_init_date", 1);
+  m_config.SetInt(kEnableSection, kEnableKey, 1);
+  m_config.SetInt(kInitDateSection, kCheckDateKey, 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.first) + ": " + c.second);
     tavrink_test::WriteFile(c.second,
                             "<List><Member><MemberID>7</MemberID></Member>"
                             "<Member><MemberID>8</MemberID></Member></List>");
-    m_config.Set("qarn", "bondmbrinfo", c.second);
+    m_config.Set(kFileSection, kMemberFileKey, c.second);
     ASSERT_EQ(0, Init(0, 0, 0, &m_config));
-    m_config.Set("init_date", "1", "20201105");
+    m_config.Set(kInitDateSection, kTradingDateKey, "20201105");
     Recorder::Clear();
     EXPECT_EQ(0, Time(0));
-    EXPECT_EQ(std::vector<int>{112236}, SentFunctions());
+    EXPECT_EQ(std::vector<int>{MEMBER_FUNCTION_NO}, SentFunctions());
     EXPECT_TRUE(Recorder::Logs().empty());
 
-    m_config.Set("init_date", "1", "20201104");
+    m_config.Set(kInitDateSection, kTradingDateKey, "20201104");
     Recorder::Clear();
     EXPECT_EQ(1, Time(0));
     EXPECT_TRUE(Recorder::Sent().empty());
@@ -323,8 +328,8 @@ TEST_F(LoadedModule, TradingDateCheckReadsTheNameAfterEitherSeparator) {
 // 1 MiB stack of a host thread, parse and clean-up alike.
 TEST_F(LoadedModule, CraftedDeepMemberFilesAreRefusedOnAHostThreadsStack) {
   const std::string dir = NewDir("e2e_deep");
-  m_config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
-  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  m_config.Set(kFileSection, kMemberFileKey, dir + "/m.xml");
+  m_config.SetInt(kEnableSection, kEnableKey, 1);
   const struct {
     const char* pName;
     std::string strUnit;
@@ -368,8 +373,8 @@ TEST_F(LoadedModule, CraftedDeepMemberFilesAreRefusedOnAHostThreadsStack) {
 // character that the 127th byte would split: no '?' for half a character.
 TEST_F(LoadedModule, LongNamesAreCutAtAWholeCharacter) {
   const std::string dir = NewDir("e2e_names");
-  m_config.Set("qarn", "bondmbrinfo", dir + "/m.xml");
-  m_config.SetInt("exchange_enable", "tavrink.dll_2_enable", 1);
+  m_config.Set(kFileSection, kMemberFileKey, dir + "/m.xml");
+  m_config.SetInt(kEnableSection, kEnableKey, 1);
   auto Times = [](const std::string& s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += s;

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "coordinator/work_class.h"
+#include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
 #include "platform/test_hooks.h"
+#include "plugin/work_class_instance.h"
 #include "roster_feed/deal_jyxx.h"
 #include "stand_ins/korvex/decoder.h"
 #include "stand_ins/korvex/korvex_control.h"
@@ -37,9 +38,9 @@ class AllocFaultTest : public FaultTest {
  protected:
   // One member, one investor, one trader.
   void OneOfEach() {
-    Configure("bondmbrinfo", "m.xml", MemberXml({"M1"}));
-    Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tname\t01\n");
-    Configure("bondtradeinfo", "t.tsv", "T1\tname\tA1\n");
+    Configure(kMemberFileKey, "m.xml", MemberXml({"M1"}));
+    Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tname\t01\n");
+    Configure(kTraderFileKey, "t.tsv", "T1\tname\tA1\n");
   }
 
   // Steps a member feed through one pass; the identifiers it sent.
@@ -151,7 +152,7 @@ TEST_F(AllocFaultTest, FeedObjectThatCannotBeCreatedLeavesTheOthersWorking) {
 // -1; the records made before it stay and are sent; the next load is whole.
 TEST_F(AllocFaultTest, MemberRecordThatCannotBeAllocatedKeepsTheEarlierOnes) {
   // File order 5, 3, 1, 4, 2; records are held and sent in key order.
-  Configure("bondmbrinfo", "m.xml", MemberXml({"5", "3", "1", "4", "2"}));
+  Configure(kMemberFileKey, "m.xml", MemberXml({"5", "3", "1", "4", "2"}));
   CDealXyhg feed(&Config());
   ASSERT_EQ(0, feed.Init());
   {
@@ -194,7 +195,7 @@ TEST_F(AllocFaultTest, MemberRecordThatCannotBeAllocatedKeepsTheEarlierOnes) {
 // Leak checking (the debug preset) has no suppressions.
 TEST_F(AllocFaultTest, EveryAllocationFailureOfAMemberLoadFreesTheParse) {
   Configure(
-      "bondmbrinfo", "m.xml",
+      kMemberFileKey, "m.xml",
       "<?xml version=\"1.0\"?>\n<!-- members -->\n<MemberList a='1'>\n"
       "  <Member><MemberID>2</MemberID><MemberName>Two &amp; co"
       "</MemberName></Member>\n"
@@ -271,7 +272,7 @@ TEST_F(AllocFaultTest, LargeMemberFileFailingMidParseLeavesTheHeapAsItWas) {
                   "member bank number " +
                   szId + " of the market</MemberName></Member>\n";
   }
-  Configure("bondmbrinfo", "m.xml",
+  Configure(kMemberFileKey, "m.xml",
             "<?xml version=\"1.0\"?>\n<MemberList>\n" + strMembers +
                 "</MemberList>\n");
   // A whole day first: what the module keeps for good (tables made once)
@@ -311,8 +312,8 @@ TEST_F(AllocFaultTest, LargeMemberFileFailingMidParseLeavesTheHeapAsItWas) {
 // A roster file whose bytes or line index find no memory is not loaded; the
 // lines of the last good load stay and are sent.
 TEST_F(AllocFaultTest, RosterFileWithoutMemoryKeepsThePreviousLines) {
-  Configure("bondtradeinfo", "t.tsv", "T1\tone\tA1\nT2\ttwo\tA2\n");
-  CDealJyxx feed(&Config(), "bondtradeinfo");
+  Configure(kTraderFileKey, "t.tsv", "T1\tone\tA1\nT2\ttwo\tA2\n");
+  CDealJyxx feed(&Config(), kTraderFileKey);
   ASSERT_EQ(0, feed.Init());
   ASSERT_EQ(0, feed.LoadFromFile());
   tavrink_test::WriteFile(Path("t.tsv"), "N1\tnew\tA9\n");
@@ -347,7 +348,7 @@ TEST_F(AllocFaultTest, RosterFileWithoutMemoryKeepsThePreviousLines) {
 // A log line that finds no memory is dropped; the call it belongs to goes
 // on and returns what it would have returned.
 TEST_F(AllocFaultTest, LogLineWithoutMemoryIsDroppedAndTheCallGoesOn) {
-  HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", 0);
+  HostConfig().SetInt(kEnableSection, kEnableKey, 0);
   int iInit, iTimer, nFailed;
   {
     AllocFault fault(kAnySize, 0, -1);
@@ -370,9 +371,9 @@ TEST_F(AllocFaultTest, LogLineWithoutMemoryIsDroppedAndTheCallGoesOn) {
 // line whose send failed: one line, nothing sent, the pass goes on.
 TEST_F(AllocFaultTest, RosterLineWithoutMemoryForItsFieldsIsSkipped) {
   const std::string strFirst = "I1\tA1\tinvestor name one\t01";
-  Configure("bondinvestorinfo", "i.tsv",
+  Configure(kInvestorFileKey, "i.tsv",
             strFirst + "\nI2\tA2\tinvestor name two\t02\n");
-  CDealJyxx feed(&Config(), "bondinvestorinfo");
+  CDealJyxx feed(&Config(), kInvestorFileKey);
   ASSERT_EQ(0, feed.Init());
   ASSERT_EQ(0, feed.LoadFromFile());
   int iStep, nFailed;
@@ -395,10 +396,10 @@ TEST_F(AllocFaultTest, RosterLineWithoutMemoryForItsFieldsIsSkipped) {
 // A pack that the message field cannot take (PutBytes fails) must not go
 // out as an empty record: the record fails with the message's line.
 TEST_F(AllocFaultTest, PackTheMessageCannotTakeIsNotSent) {
-  Configure("bondmbrinfo", "m.xml", MemberXml({"1", "2"}));
-  Configure("bondtradeinfo", "t.tsv", "T1\tname\tA1\nT2\tname\tA2\n");
+  Configure(kMemberFileKey, "m.xml", MemberXml({"1", "2"}));
+  Configure(kTraderFileKey, "t.tsv", "T1\tname\tA1\nT2\tname\tA2\n");
   CDealXyhg members(&Config());
-  CDealJyxx traders(&Config(), "bondtradeinfo");
+  CDealJyxx traders(&Config(), kTraderFileKey);
   ASSERT_EQ(0, members.Init());
   ASSERT_EQ(0, members.PrepareXyhgLend());
   ASSERT_EQ(0, traders.Init());
@@ -447,10 +448,10 @@ TEST_F(AllocFaultTest, PackTheMessageCannotTakeIsNotSent) {
 // knows, every message sent decodes, no library object is left behind, and
 // a clean run afterwards gives the same records as before.
 TEST_F(AllocFaultTest, EverySingleAllocationFailureOfADayIsSurvived) {
-  Configure("bondmbrinfo", "m.xml", MemberXml({"2", "1"}));
-  Configure("bondinvestorinfo", "i.tsv",
+  Configure(kMemberFileKey, "m.xml", MemberXml({"2", "1"}));
+  Configure(kInvestorFileKey, "i.tsv",
             "I1\tA1\tinvestor name one\t01\nI2\tA2\tinvestor name two\t02\n");
-  Configure("bondtradeinfo", "t.tsv", "T1\ttrader name one\tA1\n");
+  Configure(kTraderFileKey, "t.tsv", "T1\ttrader name one\tA1\n");
   // Members 2 (calls 1, 2), investors 2 (calls 2, 3), trader (call 4), the
   // end of the pass (call 5); then a call of the next pass.
   const int nCallsPerDay = 6;

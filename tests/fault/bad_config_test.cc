@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "tests/fault/fault_fixture.h"
 
 namespace tavrink_fault {
 namespace {
 
-const char* const kPathKeys[] = {"bondmbrinfo", "bondinvestorinfo",
-                                 "bondtradeinfo"};
+const char* const kPathKeys[] = {kMemberFileKey, kInvestorFileKey,
+                                 kTraderFileKey};
 
 class BadConfigTest : public FaultTest {
  protected:
@@ -65,7 +66,7 @@ TEST_F(BadConfigTest, PathsOutOfShape) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
     for (const char* pKey : kPathKeys)
-      HostConfig().Set("qarn", pKey, c.strValue);
+      HostConfig().Set(kFileSection, pKey, c.strValue);
     EXPECT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     EXPECT_EQ(SetUpWithoutFiles(c.strKept), TakeLines());
     for (int i = 0; i < 2; ++i) {
@@ -78,7 +79,7 @@ TEST_F(BadConfigTest, PathsOutOfShape) {
 }
 
 TEST_F(BadConfigTest, NullPathsConfigureNoFeed) {
-  for (const char* pKey : kPathKeys) HostConfig().SetNull("qarn", pKey);
+  for (const char* pKey : kPathKeys) HostConfig().SetNull(kFileSection, pKey);
   EXPECT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   EXPECT_EQ((std::vector<Line>{{2, "初始化开始!"},
                                {2, "市场交易商文件路径信息配置为空，请检查!"},
@@ -97,7 +98,7 @@ TEST_F(BadConfigTest, SwitchesAndTradingDatesOutOfShape) {
   // name, or a directory on Windows.
   std::filesystem::create_directories(Path("in"));
   const std::string strName = "in\\bondmbrinfo20201105.xml";
-  Configure("bondmbrinfo", strName, MemberXml({"M1"}));
+  Configure(kMemberFileKey, strName, MemberXml({"M1"}));
   const std::string strPath = Path(strName);
   auto Held = [&](const std::string& strTradeDate) {
     return std::vector<Line>{
@@ -135,15 +136,15 @@ TEST_F(BadConfigTest, SwitchesAndTradingDatesOutOfShape) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
     g_iSendStage = STAGE_MODULE_LOADED;
-    HostConfig().SetInt("exchange_enable", "tavrink.dll_2_enable", c.iEnable);
+    HostConfig().SetInt(kEnableSection, kEnableKey, c.iEnable);
     if (c.bCheck)
-      HostConfig().SetInt("init_date", "check_init_date", c.iCheck);
+      HostConfig().SetInt(kInitDateSection, kCheckDateKey, c.iCheck);
     else
-      HostConfig().Erase("init_date", "check_init_date");
+      HostConfig().Erase(kInitDateSection, kCheckDateKey);
     if (c.bNullDate)
-      HostConfig().SetNull("init_date", "1");
+      HostConfig().SetNull(kInitDateSection, kTradingDateKey);
     else
-      HostConfig().Set("init_date", "1", c.strTradeDate);
+      HostConfig().Set(kInitDateSection, kTradingDateKey, c.strTradeDate);
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     TakeLines();
     for (int i = 0; i < 2; ++i) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
 #include "roster_feed/deal_jyxx.h"
 #include "stand_ins/korvex/decoder.h"
@@ -119,7 +120,7 @@ class BadInputTest : public FaultTest {
   // Loads the bytes as the member file and sends one pass.
   Outcome MemberOutcome(const std::string& strBytes) {
     WriteFile(Path("m.xml"), strBytes);
-    HostConfig().Set("qarn", "bondmbrinfo", Path("m.xml"));
+    HostConfig().Set(kFileSection, kMemberFileKey, Path("m.xml"));
     CDealXyhg feed(&Config());
     EXPECT_EQ(0, feed.Init());
     TakeLines();
@@ -133,8 +134,8 @@ class BadInputTest : public FaultTest {
   // Loads the bytes as the investor file and sends one pass.
   Outcome InvestorOutcome(const std::string& strBytes) {
     WriteFile(Path("i.tsv"), strBytes);
-    HostConfig().Set("qarn", "bondinvestorinfo", Path("i.tsv"));
-    CDealJyxx feed(&Config(), "bondinvestorinfo");
+    HostConfig().Set(kFileSection, kInvestorFileKey, Path("i.tsv"));
+    CDealJyxx feed(&Config(), kInvestorFileKey);
     EXPECT_EQ(0, feed.Init());
     TakeLines();
     Outcome o{feed.LoadFromFile(), TakeLines(), {}};
@@ -383,8 +384,8 @@ TEST_F(BadInputTest, MillionRosterLines) {
              i % 100000, i, i % 100);
     strBytes += szLine;
   }
-  Configure("bondinvestorinfo", "i.tsv", strBytes);
-  CDealJyxx feed(&Config(), "bondinvestorinfo");
+  Configure(kInvestorFileKey, "i.tsv", strBytes);
+  CDealJyxx feed(&Config(), kInvestorFileKey);
   ASSERT_EQ(0, feed.Init());
   ASSERT_EQ(0, feed.LoadFromFile());
   Tally::Install();
@@ -409,7 +410,7 @@ TEST_F(BadInputTest, HundredThousandMembers) {
     snprintf(szId, sizeof(szId), "%06d", i);
     strMembers += Member(szId, std::string("Member ") + szId, szId);
   }
-  Configure("bondmbrinfo", "m.xml", MemberList(strMembers));
+  Configure(kMemberFileKey, "m.xml", MemberList(strMembers));
   CDealXyhg feed(&Config());
   ASSERT_EQ(0, feed.Init());
   ASSERT_EQ(0, feed.PrepareXyhgLend());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "platform/test_hooks.h"
 #include "tests/fault/alloc_faults.h"
 #include "tests/fault/fault_fixture.h"
@@ -65,7 +66,7 @@ class BrokenMemberFileTest : public FaultTest {
     return Outcome{call, TakeLines(), PlatformOpenCount() - nBefore};
   }
   void SetUpWith(const std::string& strBytes) {
-    Configure("bondmbrinfo", "m.xml", strBytes);
+    Configure(kMemberFileKey, "m.xml", strBytes);
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     TakeLines();
   }
@@ -137,7 +138,7 @@ TEST_F(BrokenMemberFileTest, MissingFileIsTriedAtEveryCallAndReadWhenBack) {
 // Whichever allocation of the load fails, the next call reads the same,
 // unchanged file again and loads it.
 TEST_F(BrokenMemberFileTest, LoadWithoutMemoryIsTriedAgainAtTheNextCall) {
-  Configure("bondmbrinfo", "m.xml", m_strGood);
+  Configure(kMemberFileKey, "m.xml", m_strGood);
   int nFailedLoads = 0;
   for (int n = 0;; ++n) {
     SCOPED_TRACE("allocation " + std::to_string(n));

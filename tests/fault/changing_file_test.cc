@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
+#include "platform/test_hooks.h"
 #include "roster_feed/deal_jyxx.h"
 #include "tests/fault/fault_fixture.h"
 #include "tests/support/sent_messages.h"
@@ -66,10 +68,10 @@ class ChangingFileTest : public FaultTest {
     FaultTest::SetUp();
     ReadHook::Reads() = 0;
     ReadHook::Armed().clear();
-    SetRosterReadHook(&ReadHook::OnRead);
+    PlatformSetReadHook(&ReadHook::OnRead);
   }
   void TearDown() override {
-    SetRosterReadHook(nullptr);
+    PlatformSetReadHook(nullptr);
     FaultTest::TearDown();
   }
 
@@ -123,7 +125,7 @@ TEST_F(ChangingFileTest, HalfWrittenFileIsLoadedAgainOnceTheRestIsAppended) {
       "I2\tA2\t招商证券\t02\n"
       "I3\tA3\t平安基金\t03\n";
   const size_t nHalf = strWhole.find("招") + 1;
-  Configure("bondinvestorinfo", "i.tsv", strWhole.substr(0, nHalf));
+  Configure(kInvestorFileKey, "i.tsv", strWhole.substr(0, nHalf));
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();
 
@@ -149,7 +151,7 @@ TEST_F(ChangingFileTest, HalfWrittenFileIsLoadedAgainOnceTheRestIsAppended) {
 }
 
 TEST_F(ChangingFileTest, FileChangingWhileReadIsNotTaken) {
-  Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02\n");
+  Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02\n");
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();
 
@@ -200,7 +202,7 @@ TEST_F(ChangingFileTest,
     SCOPED_TRACE(c.pName);
     PlatformSetTestDate(2020, 11, 5);
     g_iSendStage = STAGE_MODULE_LOADED;
-    Configure("bondinvestorinfo", "i.tsv", strLoaded);
+    Configure(kInvestorFileKey, "i.tsv", strLoaded);
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     EXPECT_EQ((std::vector<std::string>{"I1", "I2"}), PassIds());
     TakeLines();
@@ -228,7 +230,7 @@ TEST_F(ChangingFileTest,
 }
 
 TEST_F(ChangingFileTest, FileGoneAfterTheLoadKeepsTheListSilently) {
-  Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tn\t01\n");
+  Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tn\t01\n");
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   EXPECT_EQ(std::vector<std::string>{"I1"}, PassIds());
   TakeLines();
@@ -248,7 +250,7 @@ TEST_F(ChangingFileTest, FileGoneAfterTheLoadKeepsTheListSilently) {
 TEST_F(ChangingFileTest, LongLineIsOneRecord) {
   const std::string strLong = "first\tx\t" + std::string(1015, 'y') +
                               "second\tz\t" + std::string(5000, 'w');
-  Configure("bondinvestorinfo", "i.tsv",
+  Configure(kInvestorFileKey, "i.tsv",
             strLong + "\r\n" + std::string(3000, 'v') + "\nafter\tq\tr\t9\n");
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "tests/fault/fault_fixture.h"
 
 namespace tavrink_fault {
@@ -84,9 +85,9 @@ class HostExceptionTest : public FaultTest {
     Disarm();
     CallbackRegister(CALLBACK_TYPE_SEND,
                      reinterpret_cast<void*>(&ThrowingSend));
-    Configure("bondmbrinfo", "m.xml", MemberXml({"1", "2"}));
-    Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02\n");
-    Configure("bondtradeinfo", "t.tsv", "T1\tn\tA1\n");
+    Configure(kMemberFileKey, "m.xml", MemberXml({"1", "2"}));
+    Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02\n");
+    Configure(kTraderFileKey, "t.tsv", "T1\tn\tA1\n");
   }
   void TearDown() override {
     Disarm();
@@ -242,10 +243,10 @@ TEST_F(HostExceptionTest, LogCallbackThatThrowsLosesNothingElse) {
     const std::vector<Step> steps = Steps(10);
     // A member file of another trading day: two lines and the investors'
     // turn in the same call.
-    HostConfig().SetInt("init_date", "check_init_date", 1);
-    HostConfig().Set("init_date", "1", "20201105");
+    HostConfig().SetInt(kInitDateSection, kCheckDateKey, 1);
+    HostConfig().Set(kInitDateSection, kTradingDateKey, "20201105");
     EXPECT_EQ(Sends(kInvestorFn, "I1"), Tick());
-    HostConfig().Erase("init_date", "check_init_date");
+    HostConfig().Erase(kInitDateSection, kCheckDateKey);
     ReleaseHQScan();
     const std::vector<Line> rest = TakeLines();
     InstallCallbacks();

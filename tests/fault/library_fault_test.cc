@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "stand_ins/korvex/korvex_control.h"
 #include "tests/fault/fault_fixture.h"
 
@@ -24,9 +25,9 @@ class LibraryFaultTest : public FaultTest {
  protected:
   void SetUp() override {
     FaultTest::SetUp();
-    Configure("bondmbrinfo", "m.xml", MemberXml({"1", "2"}));
-    Configure("bondinvestorinfo", "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02\n");
-    Configure("bondtradeinfo", "t.tsv", "T1\tn\tA1\n");
+    Configure(kMemberFileKey, "m.xml", MemberXml({"1", "2"}));
+    Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02\n");
+    Configure(kTraderFileKey, "t.tsv", "T1\tn\tA1\n");
     m_nLive = KorvexLiveObjects();
   }
 
@@ -177,8 +178,8 @@ TEST_F(LibraryFaultTest, MissingCallbacksCrashNothing) {
     if (!c.bSend) CallbackRegister(CALLBACK_TYPE_SEND, nullptr);
     // A file that does not load, a member file of another trading day: a
     // day of log lines that go nowhere.
-    Configure("bondtradeinfo", "t.tsv", "T1\tn\tA1\n");
-    HostConfig().Set("qarn", "bondinvestorinfo", Path("absent.tsv"));
+    Configure(kTraderFileKey, "t.tsv", "T1\tn\tA1\n");
+    HostConfig().Set(kFileSection, kInvestorFileKey, Path("absent.tsv"));
     EXPECT_EQ(0, InitHQScan(0, 0, 0, &Config()));
     std::vector<Call> day = {Sends(kMemberFn, "1"),
                              Call{0, {{kMemberFn, "2"}, {kTraderFn, "T1"}}},
@@ -188,10 +189,10 @@ TEST_F(LibraryFaultTest, MissingCallbacksCrashNothing) {
     if (!c.bSend)
       for (Call& call : day) call.vecSent.clear();
     EXPECT_EQ(std::vector<Call>(day.begin(), day.begin() + 3), Ticks(3));
-    HostConfig().SetInt("init_date", "check_init_date", 1);
-    HostConfig().Set("init_date", "1", "20201105");
+    HostConfig().SetInt(kInitDateSection, kCheckDateKey, 1);
+    HostConfig().Set(kInitDateSection, kTradingDateKey, "20201105");
     EXPECT_EQ(std::vector<Call>(day.begin() + 3, day.end()), Ticks(2));
-    HostConfig().Erase("init_date", "check_init_date");
+    HostConfig().Erase(kInitDateSection, kCheckDateKey);
     ReleaseHQScan();
     EXPECT_TRUE(Recorder::Logs().empty());
     InstallCallbacks();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
 #include "platform/platform.h"
 #include "tests/fault/fault_fixture.h"
 
@@ -35,15 +36,15 @@ TEST_F(VanishingFileTest, FileGoneOrUnreadableAtLoadSitsOutUntilItIsBack) {
     std::string strBytes;
     std::vector<Call> pass;  // the pass of the two other feeds
   } feeds[] = {
-      {"bondmbrinfo",
+      {kMemberFileKey,
        "m.xml",
        MemberXml({"M1"}),
        {Sends(kInvestorFn, "I1"), Sends(kTraderFn, "T1"), Through()}},
-      {"bondinvestorinfo",
+      {kInvestorFileKey,
        "i.tsv",
        "I1\tA1\tn\t01\n",
        {Call{0, {{kMemberFn, "M1"}, {kTraderFn, "T1"}}}, Through()}},
-      {"bondtradeinfo",
+      {kTraderFileKey,
        "t.tsv",
        "T1\tn\tA1\n",
        {Call{0, {{kMemberFn, "M1"}, {kInvestorFn, "I1"}}}, Through()}},
@@ -51,7 +52,7 @@ TEST_F(VanishingFileTest, FileGoneOrUnreadableAtLoadSitsOutUntilItIsBack) {
   // The line the failing load logs at every call.
   auto LoadLine = [&](const char* pKey, const char* pName,
                       bool bDirectory) -> Line {
-    if (std::string(pKey) == "bondmbrinfo")
+    if (std::string(pKey) == kMemberFileKey)
       return {2, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"};
     if (bDirectory && bDirsOpen)
       return {8, "[DealJyxx::LoadFromFile] 读取文件" + Path(pName) +

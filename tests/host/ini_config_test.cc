@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host_link/wire.h"
+
 namespace {
 
 const std::string kSep(
@@ -32,18 +34,19 @@ TEST(IniConfig, AnswersTheModulesLookupsWithTheirDefaults) {
       "1 = 20201105   ; the trading date\n"
       "[qarn]\n"
       "bondtradeinfo =\n");
-  EXPECT_EQ(1,
-            config.GetConfigInt("exchange_enable", "tavrink.dll_2_enable", 0));
-  EXPECT_EQ(0, config.GetConfigInt("init_date", "check_init_date", 7));
-  EXPECT_STREQ("20201105", config.GetConfigString("init_date", "1", ""));
+  EXPECT_EQ(1, config.GetConfigInt(kEnableSection, kEnableKey, 0));
+  EXPECT_EQ(0, config.GetConfigInt(kInitDateSection, kCheckDateKey, 7));
+  EXPECT_STREQ("20201105",
+               config.GetConfigString(kInitDateSection, kTradingDateKey, ""));
   // A key given without a value is configured as empty, not absent.
-  EXPECT_STREQ("", config.GetConfigString("qarn", "bondtradeinfo", "dflt"));
+  EXPECT_STREQ("",
+               config.GetConfigString(kFileSection, kTraderFileKey, "dflt"));
   // Absent keys and sections give the caller's default, case counts.
   const char* pDefault = "dflt";
-  EXPECT_EQ(pDefault, config.GetConfigString("qarn", "bondmbrinfo", pDefault));
   EXPECT_EQ(pDefault,
-            config.GetConfigString("QARN", "bondtradeinfo", pDefault));
-  EXPECT_EQ(-5, config.GetConfigInt("exchange_enable", "other", -5));
+            config.GetConfigString(kFileSection, kMemberFileKey, pDefault));
+  EXPECT_EQ(pDefault, config.GetConfigString("QARN", kTraderFileKey, pDefault));
+  EXPECT_EQ(-5, config.GetConfigInt(kEnableSection, "other", -5));
   EXPECT_TRUE(config.TakeNotes().empty());
 }
 
@@ -92,12 +95,11 @@ TEST(IniConfig, FilePathsAreTakenFromTheConfigurationsFolder) {
                                "\nbondinvestorinfo = " + strValue +
                                "\nbondtradeinfo = " + strValue +
                                "\n[other]\nbondmbrinfo = " + strValue + "\n");
-    for (const char* pKey :
-         {"bondmbrinfo", "bondinvestorinfo", "bondtradeinfo"})
-      EXPECT_EQ(c.strExpected, config.GetConfigString("qarn", pKey, ""))
+    for (const char* pKey : {kMemberFileKey, kInvestorFileKey, kTraderFileKey})
+      EXPECT_EQ(c.strExpected, config.GetConfigString(kFileSection, pKey, ""))
           << pKey << " = " << strValue;
     // Only the module's file keys hold paths.
-    EXPECT_EQ(strValue, config.GetConfigString("other", "bondmbrinfo", ""));
+    EXPECT_EQ(strValue, config.GetConfigString("other", kMemberFileKey, ""));
   }
 }
 
@@ -106,7 +108,7 @@ TEST(IniConfig, ValuesKeepTheirBytes) {
   // as written; a backslash as second byte of a character stays too.
   const std::string strPath = "/d/\xd6\xd0\x5c\xce\xc4.xml";
   CIniConfig config = Loaded("[qarn]\nbondmbrinfo = " + strPath + "\n");
-  EXPECT_EQ(strPath, config.GetConfigString("qarn", "bondmbrinfo", ""));
+  EXPECT_EQ(strPath, config.GetConfigString(kFileSection, kMemberFileKey, ""));
 }
 
 TEST(IniConfig, LinesAsTheLibraryReadsThem) {
@@ -149,8 +151,8 @@ TEST(IniConfig, MalformedTextNamesTheLine) {
     std::string strError;
   } const kCases[] = {
       {"no equals sign", "[qarn]\n; fine\nbondmbrinfo\n",
-       "t.ini:3: neither a [section], a key = value line nor a comment: "
-       "bondmbrinfo"},
+       "t.ini:3: neither a [section], a key = value line nor a "
+       "comment: bondmbrinfo"},
       {"a colon for an equals sign", "[qarn]\nbondmbrinfo: a.xml\n",
        "t.ini:2: neither a [section], a key = value line nor a comment: "
        "bondmbrinfo: a.xml (write key = value)"},
@@ -175,7 +177,7 @@ TEST(IniConfig, MalformedTextNamesTheLine) {
     EXPECT_FALSE(config.LoadText(c.strText, "t.ini", "/base", &strError))
         << c.pWhat;
     EXPECT_EQ(0u, strError.find(c.strError)) << c.pWhat << ": " << strError;
-    EXPECT_STREQ("d", config.GetConfigString("qarn", "bondmbrinfo", "d"))
+    EXPECT_STREQ("d", config.GetConfigString(kFileSection, kMemberFileKey, "d"))
         << c.pWhat << ": nothing of a rejected file is kept";
   }
 }
@@ -267,9 +269,8 @@ TEST_F(IniFile, ReadsAFileWithBomAndCrLf) {
   std::string strError;
   ASSERT_TRUE(config.Load(strPath, &strError)) << strError;
   EXPECT_EQ((m_dir / "m.xml").string(),
-            config.GetConfigString("qarn", "bondmbrinfo", ""));
-  EXPECT_EQ(1,
-            config.GetConfigInt("exchange_enable", "tavrink.dll_2_enable", 0));
+            config.GetConfigString(kFileSection, kMemberFileKey, ""));
+  EXPECT_EQ(1, config.GetConfigInt(kEnableSection, kEnableKey, 0));
 }
 
 TEST_F(IniFile, UnreadableFileIsAnError) {

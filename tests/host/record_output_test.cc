@@ -14,6 +14,7 @@
 #include "host/pass/run_counts.h"
 #include "host/records/record_view.h"
 #include "host_link/messaging.h"
+#include "host_link/wire.h"
 
 namespace {
 
@@ -57,11 +58,12 @@ const char kZhongWen[] = "\xd6\xd0\xce\xc4";
 const char kZhangSan[] = "\xd5\xc5\xc8\xfd";
 
 TEST(RecordJson, MemberRecordByName) {
-  const RecordView view = View(
-      MakeMessage(112236, {{"agency_no", "100001"},
-                           {"agency_name", std::string(kZhongWen) + " A&\"B\""},
-                           {"short_name", ""}}),
-      1, 2);
+  const RecordView view =
+      View(MakeMessage(MEMBER_FUNCTION_NO,
+                       {{"agency_no", "100001"},
+                        {"agency_name", std::string(kZhongWen) + " A&\"B\""},
+                        {"short_name", ""}}),
+           1, 2);
   EXPECT_EQ(
       "{\"seq\":1,\"pass\":2,\"function\":112236,\"kind\":0,\"list\":"
       "\"member\",\"fields\":{\"agency_no\":\"100001\",\"agency_name\":"
@@ -84,9 +86,9 @@ TEST(RecordJson, BytesThatAreNotGbkAreShownAndNamed) {
   };
   for (const Case& c : kCases) {
     const RecordView view =
-        View(MakeMessage(112238, {{"agency_no", "100001"},
-                                  {"trader_id", "T1"},
-                                  {"trader_name", c.strValue}}),
+        View(MakeMessage(TRADER_FUNCTION_NO, {{"agency_no", "100001"},
+                                              {"trader_id", "T1"},
+                                              {"trader_name", c.strValue}}),
              4, 1);
     const std::string strJson = RecordJson(view);
     EXPECT_NE(std::string::npos,
@@ -108,7 +110,7 @@ TEST(RecordJson, MessagesThatAreNotRecords) {
       << strJson;
   EXPECT_GT(view.strError.size(), 0u);
   // A message without a pack under tag 8.
-  view = View(MakeMessage(112237, {{"a", "b"}}, false), 1, 0);
+  view = View(MakeMessage(INVESTOR_FUNCTION_NO, {{"a", "b"}}, false), 1, 0);
   EXPECT_FALSE(view.bDecoded);
   EXPECT_EQ("the message carries no pack", view.strError);
   EXPECT_EQ(0u, RecordJson(view).find("{\"seq\":1,\"length\":"));
@@ -156,23 +158,26 @@ TEST(TextTable, CutToWidth) {
 TEST(TextTable, BlocksAlignedByDisplayWidth) {
   std::ostringstream out;
   std::unique_ptr<IRecordWriter> pWriter = MakeTextTable(out);
-  pWriter->Write(View(MakeMessage(112236, {{"agency_no", "1"},
-                                           {"agency_name", kZhongWen},
-                                           {"short_name", "s"}}),
-                      1, 1));
-  pWriter->Write(View(MakeMessage(112236, {{"agency_no", "22"},
-                                           {"agency_name", "Wide Name"},
-                                           {"short_name", kZhongWen}}),
-                      2, 1));
+  pWriter->Write(
+      View(MakeMessage(MEMBER_FUNCTION_NO, {{"agency_no", "1"},
+                                            {"agency_name", kZhongWen},
+                                            {"short_name", "s"}}),
+           1, 1));
+  pWriter->Write(
+      View(MakeMessage(MEMBER_FUNCTION_NO, {{"agency_no", "22"},
+                                            {"agency_name", "Wide Name"},
+                                            {"short_name", kZhongWen}}),
+           2, 1));
   pWriter->Write(View("junk", 3, 1));
-  pWriter->Write(View(MakeMessage(112238, {{"agency_no", "1"},
-                                           {"trader_id", "T1"},
-                                           {"trader_name", "x\xff"}}),
-                      4, 1));
+  pWriter->Write(View(
+      MakeMessage(
+          TRADER_FUNCTION_NO,
+          {{"agency_no", "1"}, {"trader_id", "T1"}, {"trader_name", "x\xff"}}),
+      4, 1));
   // The same list in the next pass is a block of its own.
-  pWriter->Write(View(MakeMessage(112238, {{"agency_no", "1"},
-                                           {"trader_id", "T1"},
-                                           {"trader_name", "x"}}),
+  pWriter->Write(View(MakeMessage(TRADER_FUNCTION_NO, {{"agency_no", "1"},
+                                                       {"trader_id", "T1"},
+                                                       {"trader_name", "x"}}),
                       5, 2));
   pWriter->Finish();
   const std::string strExpected =
@@ -200,22 +205,24 @@ TEST(TextTable, ControlCharactersFromTheFilesAreShownNotSent) {
   // An escape sequence in a name would recolour the operator's terminal.
   std::ostringstream out;
   std::unique_ptr<IRecordWriter> pWriter = MakeTextTable(out);
-  pWriter->Write(View(MakeMessage(112237, {{"a", "x\x1b[31my\x7f"}}), 1, 1));
+  pWriter->Write(
+      View(MakeMessage(INVESTOR_FUNCTION_NO, {{"a", "x\x1b[31my\x7f"}}), 1, 1));
   pWriter->Finish();
   EXPECT_NE(std::string::npos, out.str().find("  1    x\\x1B[31my\\x7F\n"))
       << out.str();
   EXPECT_EQ(std::string::npos, out.str().find('\x1b'));
   // JSON escapes them by itself.
-  EXPECT_NE(std::string::npos,
-            RecordJson(View(MakeMessage(112237, {{"a", "\x1b"}}), 1, 1))
-                .find("\"a\":\"\\u001b\""));
+  EXPECT_NE(
+      std::string::npos,
+      RecordJson(View(MakeMessage(INVESTOR_FUNCTION_NO, {{"a", "\x1b"}}), 1, 1))
+          .find("\"a\":\"\\u001b\""));
 }
 
 TEST(TextTable, LongBlocksAreCutIntoBoundedOnes) {
   std::ostringstream out;
   std::unique_ptr<IRecordWriter> pWriter = MakeTextTable(out, 2);
   for (uint64_t n = 1; n <= 5; ++n)
-    pWriter->Write(View(MakeMessage(112237, {{"a", "v"}}), n, 1));
+    pWriter->Write(View(MakeMessage(INVESTOR_FUNCTION_NO, {{"a", "v"}}), n, 1));
   pWriter->Finish();
   const std::string strText = out.str();
   size_t nHeads = 0;
@@ -233,7 +240,7 @@ TEST(Summary, ListsTheModulesFunctionsAndLevelsEvenWhenNone) {
   counts.nPasses = 2;
   counts.nMessages = 10;
   counts.nUndecodable = 1;
-  counts.mapRecords = {{112237, 9}};
+  counts.mapRecords = {{INVESTOR_FUNCTION_NO, 9}};
   counts.mapLogLines = {{2, 3}, {5, 1}};
   counts.mapTimerResults = {{0, 10}, {1, 2}};
   std::ostringstream out;

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "host/cli/exit_codes.h"
 #include "host/commands/run_command.h"
+#include "host/pass/exit_codes.h"
 
 namespace {
 

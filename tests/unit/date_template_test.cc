@@ -16,12 +16,21 @@ using tavrink_test::Recorder;
 
 class DateTemplateTest : public ModuleTest {
  protected:
-  // Runs the routine on a copy of text and returns the result.
-  static std::string Resolve(const std::string& text) {
+  // Runs the routine on a copy of text for the date and returns the result.
+  static std::string Resolve(const std::string& text, int iYear, int iMonth,
+                             int iDay) {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
-    EXPECT_EQ(0, ReplaceFileNameDate(buffer.data())) << text;
+    EXPECT_EQ(0, ReplaceFileNameDate(buffer.data(), Date(iYear, iMonth, iDay)))
+        << text;
     return std::string(buffer.data());
+  }
+  static PlatformTime Date(int iYear, int iMonth, int iDay) {
+    PlatformTime stDate = {};
+    stDate.wYear = static_cast<uint16_t>(iYear);
+    stDate.wMonth = static_cast<uint16_t>(iMonth);
+    stDate.wDay = static_cast<uint16_t>(iDay);
+    return stDate;
   }
 };
 
@@ -60,8 +69,7 @@ TEST_F(DateTemplateTest, ReplacesEveryTemplateOfItsPassInOrder) {
       {2020, 11, 5, "", ""},
   };
   for (const DateCase& c : cases) {
-    PlatformSetTestDate(c.iYear, c.iMonth, c.iDay);
-    EXPECT_EQ(c.pAfter, Resolve(c.pBefore))
+    EXPECT_EQ(c.pAfter, Resolve(c.pBefore, c.iYear, c.iMonth, c.iDay))
         << c.pBefore << " on " << c.iYear << "-" << c.iMonth << "-" << c.iDay;
   }
   EXPECT_TRUE(Recorder::Logs().empty());
@@ -70,23 +78,21 @@ TEST_F(DateTemplateTest, ReplacesEveryTemplateOfItsPassInOrder) {
 TEST_F(DateTemplateTest, MonthCharacterRunsOneToNineThenAToC) {
   const char kExpected[] = "123456789ABC";
   for (int iMonth = 1; iMonth <= 12; ++iMonth) {
-    PlatformSetTestDate(2021, iMonth, 9);
     EXPECT_EQ(std::string("f.") + kExpected[iMonth - 1] + "09",
-              Resolve("f.MDD"))
+              Resolve("f.MDD", 2021, iMonth, 9))
         << "month " << iMonth;
   }
 }
 
 TEST_F(DateTemplateTest, SecondCallOnAResolvedPathChangesNothing) {
   char szPath[] = "d_YYYYMMDD/f.MDD";
-  ASSERT_EQ(0, ReplaceFileNameDate(szPath));
-  PlatformSetTestDate(2021, 1, 2);
-  ASSERT_EQ(0, ReplaceFileNameDate(szPath));
+  ASSERT_EQ(0, ReplaceFileNameDate(szPath, Date(2020, 11, 5)));
+  ASSERT_EQ(0, ReplaceFileNameDate(szPath, Date(2021, 1, 2)));
   EXPECT_STREQ("d_20201105/f.B05", szPath);
 }
 
 TEST_F(DateTemplateTest, NullPathIsRefusedWithOneLine) {
-  EXPECT_EQ(-1, ReplaceFileNameDate(nullptr));
+  EXPECT_EQ(-1, ReplaceFileNameDate(nullptr, Date(2020, 11, 5)));
   ASSERT_EQ(1u, Recorder::Logs().size());
   EXPECT_EQ("pFileName is NULL", Recorder::LogTexts()[0]);
   EXPECT_EQ(8, Recorder::Logs()[0].iLevel);

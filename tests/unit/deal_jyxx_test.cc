@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host_link/module_state.h"
+#include "host_link/wire.h"
 #include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
@@ -59,18 +60,18 @@ class RosterFeedTest : public ModuleTest {
   // A feed for key whose configured path is path, set up with Init.
   std::unique_ptr<CDealJyxx> Feed(const char* pKey, const std::string& path,
                                   int iInit = 0) {
-    HostConfig().Set("qarn", pKey, path);
+    HostConfig().Set(kFileSection, pKey, path);
     std::unique_ptr<CDealJyxx> feed(new CDealJyxx(&HostConfig(), pKey));
     EXPECT_EQ(iInit, feed->Init()) << path;
     return feed;
   }
   std::unique_ptr<CDealJyxx> Investors(const std::string& bytes) {
     WriteFile(Path("i.tsv"), bytes);
-    return Feed("bondinvestorinfo", Path("i.tsv"));
+    return Feed(kInvestorFileKey, Path("i.tsv"));
   }
   std::unique_ptr<CDealJyxx> Traders(const std::string& bytes) {
     WriteFile(Path("t.tsv"), bytes);
-    return Feed("bondtradeinfo", Path("t.tsv"));
+    return Feed(kTraderFileKey, Path("t.tsv"));
   }
 
   // Steps the feed until it reports that it is through (at most nMax
@@ -124,21 +125,12 @@ TEST_F(RosterFeedTest, KindFollowsTheInvestorSubstringOfTheKey) {
   WriteFile(Path("f.tsv"), "a\tb\tc\td\n");
   const struct {
     const char* pKey;
-    int iFunctionNo;
-    std::vector<std::string> vecNames;
+    const WireRecord* pRecord;
   } cases[] = {
-      {"bondinvestorinfo",
-       kInvestorFn,
-       {"bond_investor_id", "bond_investor_type", "bond_investor_name",
-        "agency_no"}},
-      {"bondtradeinfo", kTraderFn, {"agency_no", "trader_id", "trader_name"}},
-      {"other_investor_list",
-       kInvestorFn,
-       {"bond_investor_id", "bond_investor_type", "bond_investor_name",
-        "agency_no"}},
-      {"bondInvestorinfo",
-       kTraderFn,
-       {"agency_no", "trader_id", "trader_name"}},
+      {kInvestorFileKey, &kInvestorRecord},
+      {kTraderFileKey, &kTraderRecord},
+      {"other_investor_list", &kInvestorRecord},
+      {"bondInvestorinfo", &kTraderRecord},
   };
   for (const auto& c : cases) {
     std::unique_ptr<CDealJyxx> feed = Feed(c.pKey, Path("f.tsv"));
@@ -147,17 +139,19 @@ TEST_F(RosterFeedTest, KindFollowsTheInvestorSubstringOfTheKey) {
     ASSERT_EQ(0, feed->SendStep());
     ASSERT_EQ(1u, Recorder::Sent().size()) << c.pKey;
     const korvex::DecodedMessage msg = Decode(Recorder::Sent()[0]);
-    EXPECT_EQ(c.iFunctionNo, msg.iFunctionNo) << c.pKey;
-    std::vector<std::string> names;
+    EXPECT_EQ(c.pRecord->iFunctionNo, msg.iFunctionNo) << c.pKey;
+    std::vector<std::string> names, expected;
     for (const auto& field : msg.stPack.vecFields)
       names.push_back(field.strName);
-    EXPECT_EQ(c.vecNames, names) << c.pKey;
+    for (int i = 0; i < c.pRecord->nFields; ++i)
+      expected.push_back(c.pRecord->fields[i].pName);
+    EXPECT_EQ(expected, names) << c.pKey;
   }
 }
 
 TEST_F(RosterFeedTest, ConfiguredPathIsCutTo1023Bytes) {
   const std::string path = "/" + std::string(1499, 'p');
-  std::unique_ptr<CDealJyxx> feed = Feed("bondtradeinfo", path, -4);
+  std::unique_ptr<CDealJyxx> feed = Feed(kTraderFileKey, path, -4);
   EXPECT_EQ((Logs{{"[DealJyxx::Init]当前路径下" + path.substr(0, 1023) +
                        "文件不存在,请检查!",
                    4}}),
@@ -167,8 +161,8 @@ TEST_F(RosterFeedTest, ConfiguredPathIsCutTo1023Bytes) {
 TEST_F(RosterFeedTest, WithoutPathInitSucceedsAndEveryLoadIsRefused) {
   // Key absent, and no configuration object at all.
   std::unique_ptr<CDealJyxx> feeds[] = {
-      std::unique_ptr<CDealJyxx>(new CDealJyxx(&HostConfig(), "bondtradeinfo")),
-      std::unique_ptr<CDealJyxx>(new CDealJyxx(nullptr, "bondinvestorinfo"))};
+      std::unique_ptr<CDealJyxx>(new CDealJyxx(&HostConfig(), kTraderFileKey)),
+      std::unique_ptr<CDealJyxx>(new CDealJyxx(nullptr, kInvestorFileKey))};
   for (auto& feed : feeds) {
     EXPECT_EQ(0, feed->Init());
     EXPECT_EQ((Logs{{"[DealJyxx::Init] 文件不存在!", 2}}), TakeLogs());
@@ -197,7 +191,7 @@ TEST_F(RosterFeedTest, InitFailuresKeepWhatWasCreatedAndReleaseIt) {
     KorvexSetFault(c.iFault);
     {
       std::unique_ptr<CDealJyxx> feed =
-          Feed("bondtradeinfo", Path("t.tsv"), c.iResult);
+          Feed(kTraderFileKey, Path("t.tsv"), c.iResult);
       EXPECT_EQ((Logs{{c.pLog, 8}}), TakeLogs());
       EXPECT_EQ(m_nLiveBefore + c.nLive, KorvexLiveObjects());
       KorvexSetFault(KORVEX_FAULT_NONE);
@@ -208,7 +202,7 @@ TEST_F(RosterFeedTest, InitFailuresKeepWhatWasCreatedAndReleaseIt) {
 
 TEST_F(RosterFeedTest, SecondInitCreatesNothingNew) {
   WriteFile(Path("t.tsv"), "x\n");
-  std::unique_ptr<CDealJyxx> feed = Feed("bondtradeinfo", Path("t.tsv"));
+  std::unique_ptr<CDealJyxx> feed = Feed(kTraderFileKey, Path("t.tsv"));
   EXPECT_EQ(0, feed->Init());
   EXPECT_EQ(m_nLiveBefore + 2, KorvexLiveObjects());
   feed.reset();
@@ -219,7 +213,7 @@ TEST_F(RosterFeedTest, DatedPathKeepsTheStartUpDate) {
   WriteFile(Path("t_20201105.tsv"), "T1\tfirst day\tA1\n");
   WriteFile(Path("t_20201106.tsv"), "T2\tsecond day\tA2\n");
   std::unique_ptr<CDealJyxx> feed =
-      Feed("bondtradeinfo", Path("t_YYYYMMDD.tsv"));
+      Feed(kTraderFileKey, Path("t_YYYYMMDD.tsv"));
   PlatformSetTestDate(2020, 11, 6);
   ASSERT_EQ(0, feed->LoadFromFile());
   EXPECT_EQ((std::vector<Record>{{"A1", "T1", "first day"}}),
@@ -227,7 +221,7 @@ TEST_F(RosterFeedTest, DatedPathKeepsTheStartUpDate) {
 }
 
 TEST_F(RosterFeedTest, FileMissingAtStartUpIsLoadedOnceItAppears) {
-  std::unique_ptr<CDealJyxx> feed = Feed("bondtradeinfo", Path("t.tsv"), -4);
+  std::unique_ptr<CDealJyxx> feed = Feed(kTraderFileKey, Path("t.tsv"), -4);
   EXPECT_EQ((Logs{{"[DealJyxx::Init]当前路径下" + Path("t.tsv") +
                        "文件不存在,请检查!",
                    4}}),
@@ -260,7 +254,7 @@ TEST_F(RosterFeedTest, LfAndCrLfFilesGiveTheSameRecords) {
       {"X", "05", "One Byte Id", "A00006"},
   };
   for (const char* pName : {"investors_lf.tsv", "investors_crlf.tsv"}) {
-    std::unique_ptr<CDealJyxx> feed = Feed("bondinvestorinfo", Fixture(pName));
+    std::unique_ptr<CDealJyxx> feed = Feed(kInvestorFileKey, Fixture(pName));
     ASSERT_EQ(0, feed->LoadFromFile());
     EXPECT_EQ(expected, SendPass(*feed, kInvestorFn)) << pName;
   }
@@ -270,7 +264,7 @@ TEST_F(RosterFeedTest, LineOf1500BytesIsOneRecord) {
   // Its 1024th byte begins "second": cut into pieces of 1023 bytes, the
   // line would make a second record of that name.
   std::unique_ptr<CDealJyxx> feed =
-      Feed("bondinvestorinfo", Fixture("investors_long_line.tsv"));
+      Feed(kInvestorFileKey, Fixture("investors_long_line.tsv"));
   ASSERT_EQ(0, feed->LoadFromFile());
   EXPECT_EQ((std::vector<Record>{{"first", "z", std::string(255, 'y'), "x"},
                                  {"after", "9", "r", "q"}}),
@@ -343,7 +337,7 @@ TEST_F(RosterFeedTest, ReadErrorKeepsThePreviousLinesUntilAGoodLoad) {
 // ---- Field cutting and trimming -------------------------------------------
 
 TEST_F(RosterFeedTest, GetPartFindsEveryField) {
-  CDealJyxx feed(nullptr, "bondtradeinfo");
+  CDealJyxx feed(nullptr, kTraderFileKey);
   const std::string k600(600, 'f');
   const struct {
     std::string strLine;
@@ -381,13 +375,13 @@ TEST_F(RosterFeedTest, GetPartFindsEveryField) {
 }
 
 TEST_F(RosterFeedTest, GetPartWithoutSeparatorIsRefused) {
-  CDealJyxx feed(nullptr, "bondtradeinfo");
+  CDealJyxx feed(nullptr, kTraderFileKey);
   EXPECT_EQ("", feed.GetPart("AB\tCD", nullptr, 1));
   EXPECT_EQ((Logs{{"[DealJyxx::GetPart] 入参为空!", 8}}), TakeLogs());
 }
 
 TEST_F(RosterFeedTest, TrimRemovesSpacesAndCutsToTheField) {
-  CDealJyxx feed(nullptr, "bondtradeinfo");
+  CDealJyxx feed(nullptr, kTraderFileKey);
   const struct {
     std::string strSource;
     size_t nField;
@@ -425,7 +419,7 @@ TEST_F(RosterFeedTest, TrimRemovesSpacesAndCutsToTheField) {
 }
 
 TEST_F(RosterFeedTest, TrimWithoutSourceOrDestinationIsRefused) {
-  CDealJyxx feed(nullptr, "bondtradeinfo");
+  CDealJyxx feed(nullptr, kTraderFileKey);
   char field[4] = {0};
   feed.Trim(nullptr, field, sizeof(field));
   feed.Trim("x", nullptr, 4);
@@ -439,7 +433,7 @@ TEST_F(RosterFeedTest, TrimWithoutSourceOrDestinationIsRefused) {
 
 TEST_F(RosterFeedTest, OneLinePerStepThenThroughThenFromTheStart) {
   std::unique_ptr<CDealJyxx> feed =
-      Feed("bondtradeinfo", Fixture("traders.tsv"));
+      Feed(kTraderFileKey, Fixture("traders.tsv"));
   ASSERT_EQ(0, feed->LoadFromFile());
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(0, feed->SendStep());
@@ -497,14 +491,14 @@ TEST_F(RosterFeedTest, OverlongValuesAreCutToTheirFields) {
   for (int i = 0; i < 127; ++i) kName127 += "名";
   for (int i = 0; i < 60; ++i) kName60 += "名";
   std::unique_ptr<CDealJyxx> investors =
-      Feed("bondinvestorinfo", Fixture("investors_overlong.tsv"));
+      Feed(kInvestorFileKey, Fixture("investors_overlong.tsv"));
   ASSERT_EQ(0, investors->LoadFromFile());
   EXPECT_EQ((std::vector<Record>{
                 {"123456789", "A", kN254, "12345"},
                 {"a" + std::string(8, '\xB0'), "类", kName127, "机构编"}}),
             SendPass(*investors, kInvestorFn));
   std::unique_ptr<CDealJyxx> traders =
-      Feed("bondtradeinfo", Fixture("traders_overlong.tsv"));
+      Feed(kTraderFileKey, Fixture("traders_overlong.tsv"));
   ASSERT_EQ(0, traders->LoadFromFile());
   EXPECT_EQ((std::vector<Record>{{"12345", "1234567", kT119},
                                  {"机构编", "交易员编", kName60}}),
@@ -520,7 +514,7 @@ TEST_F(RosterFeedTest, EmptyFileIsThroughAtEveryStep) {
     EXPECT_EQ((Logs{{"债券市场交易文件解析失败,文件为空!", 4}}), TakeLogs());
   }
   // Also before any load.
-  CDealJyxx unloaded(nullptr, "bondtradeinfo");
+  CDealJyxx unloaded(nullptr, kTraderFileKey);
   EXPECT_EQ(1, unloaded.SendStep());
   EXPECT_EQ((Logs{{"债券市场交易文件解析失败,文件为空!", 4}}), TakeLogs());
   EXPECT_TRUE(Recorder::Sent().empty());
@@ -555,7 +549,7 @@ TEST_F(RosterFeedTest, FailedSendTakesTheLineAndGoesOn) {
 TEST_F(RosterFeedTest, FeedWithoutPackerTakesItsLinesAndIsThrough) {
   KorvexSetFault(KORVEX_FAULT_NO_PACKER);
   std::unique_ptr<CDealJyxx> feed =
-      Feed("bondtradeinfo", Fixture("traders.tsv"), -1);
+      Feed(kTraderFileKey, Fixture("traders.tsv"), -1);
   KorvexSetFault(KORVEX_FAULT_NONE);
   ASSERT_EQ(0, feed->LoadFromFile());
   TakeLogs();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host_link/module_state.h"
+#include "host_link/wire.h"
 #include "platform/test_hooks.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/support/module_fixture.h"
@@ -58,7 +59,7 @@ std::string Repeat(const std::string& s, int n) {
 class XyhgTest : public ModuleTest {
  protected:
   std::unique_ptr<CDealXyhg> Feed(const std::string& strPath) {
-    HostConfig().Set("qarn", "bondmbrinfo", strPath);
+    HostConfig().Set(kFileSection, kMemberFileKey, strPath);
     return std::unique_ptr<CDealXyhg>(new CDealXyhg(&HostConfig()));
   }
   // A feed set up and loaded from a fixture, with the log cleared.
@@ -124,7 +125,7 @@ TEST_F(XyhgTest, WithoutConfigurationThePathIsEmpty) {
 }
 
 TEST_F(XyhgTest, ConfiguredPathIsCutTo1023Characters) {
-  HostConfig().SetNull("qarn", "bondmbrinfo");
+  HostConfig().SetNull(kFileSection, kMemberFileKey);
   EXPECT_EQ("", CDealXyhgProbe::Path(CDealXyhg(&HostConfig())));
   std::unique_ptr<CDealXyhg> pFeed = Feed(std::string(1500, 'p'));
   EXPECT_EQ(std::string(1023, 'p'), CDealXyhgProbe::Path(*pFeed));
@@ -411,9 +412,9 @@ TEST_F(XyhgTest, CheckInitDateComparesTheFileNameDate) {
     SCOPED_TRACE(std::string(c.pPath) + " / " +
                  (c.pTradeDate ? c.pTradeDate : "(absent)"));
     if (c.pTradeDate)
-      HostConfig().Set("init_date", "1", c.pTradeDate);
+      HostConfig().Set(kInitDateSection, kTradingDateKey, c.pTradeDate);
     else
-      HostConfig().Erase("init_date", "1");
+      HostConfig().Erase(kInitDateSection, kTradingDateKey);
     std::unique_ptr<CDealXyhg> pFeed = Feed(c.pPath);
     EXPECT_EQ(c.iResult, pFeed->CheckInitDate());
     std::vector<Line> lines;
@@ -430,7 +431,7 @@ TEST_F(XyhgTest, CheckInitDateComparesTheFileNameDate) {
 
 TEST_F(XyhgTest, CheckInitDateWithoutPathPasses) {
   std::unique_ptr<CDealXyhg> pFeed = Feed("");
-  HostConfig().Set("init_date", "1", "20201120");
+  HostConfig().Set(kInitDateSection, kTradingDateKey, "20201120");
   EXPECT_EQ(0, pFeed->CheckInitDate());
   EXPECT_EQ(std::vector<Line>(
                 {{2, "[CDealXyhg::CheckInitDate] 交易商文件没有配置！!"}}),
@@ -447,19 +448,19 @@ TEST_F(XyhgTest, APassSendsEveryRecordInKeyOrderAsAMemberMessage) {
   const char* kValues[3][3] = {{"10", "第十银行", "十号"},
                                {"2", "第二银行", "二号"},
                                {"9", "第九银行", "九号"}};
-  const char* kNames[3] = {"agency_no", "agency_name", "short_name"};
   for (size_t i = 0; i < sent.size(); ++i) {
     const korvex::DecodedMessage& msg = sent[i];
     EXPECT_EQ(0, msg.iKind);
-    EXPECT_EQ(112236, msg.iFunctionNo);
+    EXPECT_EQ(MEMBER_FUNCTION_NO, msg.iFunctionNo);
     ASSERT_TRUE(msg.bHasPack);
     ASSERT_EQ(3u, msg.stPack.vecFields.size());
     for (size_t f = 0; f < 3; ++f) {
       const korvex::PackField& field = msg.stPack.vecFields[f];
-      EXPECT_EQ(kNames[f], field.strName);
-      EXPECT_EQ('S', field.cType);
-      EXPECT_EQ(255, field.iWidth);
-      EXPECT_EQ(4, field.iScale);
+      const WireField& declared = kMemberRecord.fields[f];
+      EXPECT_EQ(declared.pName, field.strName);
+      EXPECT_EQ(declared.cType, field.cType);
+      EXPECT_EQ(declared.iWidth, field.iWidth);
+      EXPECT_EQ(declared.iScale, field.iScale);
       EXPECT_EQ(kValues[i][f], field.strValue);
     }
   }
@@ -605,7 +606,7 @@ TEST_F(XyhgTest, DateMismatchHoldsThePassWhereItStands) {
   std::unique_ptr<CDealXyhg> pFeed = Feed(strPath);
   ASSERT_EQ(0, pFeed->Init());
   ASSERT_EQ(0, pFeed->PrepareXyhgLend());
-  HostConfig().Set("init_date", "1", "20201123");
+  HostConfig().Set(kInitDateSection, kTradingDateKey, "20201123");
 
   // Switched off: files of any date are sent and the date is not looked up.
   HostConfig().vecLookups.clear();
@@ -614,7 +615,7 @@ TEST_F(XyhgTest, DateMismatchHoldsThePassWhereItStands) {
             HostConfig().vecLookups);
   EXPECT_EQ(std::vector<std::string>({"1"}), TakeSentNumbers());
 
-  HostConfig().SetInt("init_date", "check_init_date", 1);
+  HostConfig().SetInt(kInitDateSection, kCheckDateKey, 1);
   const std::vector<Line> held = {
       {4,
        "债券市场交易商信息" + strPath +
@@ -627,7 +628,7 @@ TEST_F(XyhgTest, DateMismatchHoldsThePassWhereItStands) {
   EXPECT_TRUE(TakeSent().empty());
   EXPECT_EQ(2u, CDealXyhgProbe::SendPos(*pFeed));
 
-  HostConfig().Set("init_date", "1", "20201120");
+  HostConfig().Set(kInitDateSection, kTradingDateKey, "20201120");
   EXPECT_EQ(std::vector<int>({0, 1}), Steps(*pFeed, 2));
   EXPECT_EQ(std::vector<std::string>({"2", "3"}), TakeSentNumbers());
   EXPECT_TRUE(TakeLines().empty());

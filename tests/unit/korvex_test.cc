@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host_link/messaging.h"
+#include "host_link/wire.h"
 #include "stand_ins/korvex/decoder.h"
 #include "stand_ins/korvex/korvex_control.h"
 #include "tests/support/module_fixture.h"
@@ -154,7 +155,8 @@ TEST_F(KorvexTest, InvestorMessageHasTheDocumentedBytes) {
   ASSERT_NE(message.get(), nullptr);
 
   const std::string strPack = PackRecord(packer.get(), kInvestor, 4);
-  const std::string strMessage = Envelope(message.get(), 112237, strPack);
+  const std::string strMessage =
+      Envelope(message.get(), INVESTOR_FUNCTION_NO, strPack);
   EXPECT_EQ(strMessage, ReadHexFixture("investor_112237.hex"));
 
   korvex::DecodedMessage decoded;
@@ -163,7 +165,7 @@ TEST_F(KorvexTest, InvestorMessageHasTheDocumentedBytes) {
                                     &decoded, &strError))
       << strError;
   EXPECT_EQ(decoded.iKind, 0);
-  EXPECT_EQ(decoded.iFunctionNo, 112237);
+  EXPECT_EQ(decoded.iFunctionNo, INVESTOR_FUNCTION_NO);
   ASSERT_EQ(decoded.vecTags.size(), 1u);
   EXPECT_EQ(decoded.vecTags[0].first, 8);
   EXPECT_EQ(decoded.vecTags[0].second, strPack);
@@ -205,7 +207,8 @@ TEST_F(KorvexTest, PacksReadBackAsWritten) {
         << strError;
     ExpectFields(pack, c.vecFields, c.nValues);
 
-    const std::string strMessage = Envelope(message.get(), 112238, strPack);
+    const std::string strMessage =
+        Envelope(message.get(), TRADER_FUNCTION_NO, strPack);
     korvex::DecodedMessage decoded;
     ASSERT_TRUE(korvex::DecodeMessage(strMessage.data(), strMessage.size(),
                                       &decoded, &strError))
@@ -254,7 +257,7 @@ TEST_F(KorvexTest, MessageKeepsTagsInFirstUseOrderWithTheirLatestValues) {
 // must show in the next one.
 TEST_F(KorvexTest, SerialisedMessageFollowsLaterChanges) {
   Ref<ESBMessage> message(NewESBMessage(0));
-  ASSERT_EQ(message->BeginMessage(0, 112236), KORVEX_OK);
+  ASSERT_EQ(message->BeginMessage(0, MEMBER_FUNCTION_NO), KORVEX_OK);
   ASSERT_EQ(message->GetFieldByTag(4)->PutBytes("old", 3), KORVEX_OK);
   const std::string strFirst = Serialised(message.get());
   EXPECT_EQ(Serialised(message.get()), strFirst);
@@ -270,15 +273,15 @@ TEST_F(KorvexTest, SerialisedMessageFollowsLaterChanges) {
   const std::vector<Step> vecSteps = {
       {"new value",
        [&] { message->GetFieldByTag(4)->PutBytes("new!", 4); },
-       112236,
+       MEMBER_FUNCTION_NO,
        {{4, "new!"}}},
       {"new field",
        [&] { message->GetFieldByTag(9); },
-       112236,
+       MEMBER_FUNCTION_NO,
        {{4, "new!"}, {9, ""}}},
       {"begin drops the fields",
-       [&] { message->BeginMessage(0, 112237); },
-       112237,
+       [&] { message->BeginMessage(0, INVESTOR_FUNCTION_NO); },
+       INVESTOR_FUNCTION_NO,
        {}},
   };
   for (const Step& step : vecSteps) {
@@ -365,7 +368,8 @@ TEST_F(KorvexTest, LiveCountCoversPackersAndMessagesWithTheirContents) {
     Ref<ESBMessage> other(NewESBMessage(0));
     EXPECT_EQ(KorvexLiveObjects(), iLiveBefore + 3);
     // A closed pack and a filled message are freed with their owners.
-    Envelope(message.get(), 112237, PackRecord(packer.get(), kInvestor, 4));
+    Envelope(message.get(), INVESTOR_FUNCTION_NO,
+             PackRecord(packer.get(), kInvestor, 4));
   }
   EXPECT_EQ(KorvexLiveObjects(), iLiveBefore);
 }
@@ -402,7 +406,7 @@ TEST_F(KorvexTest, EachFaultBreaksItsOwnOperationOnly) {
       Ref<IF2PackerV2> packer(NewPacker(33));
       Ref<ESBMessage> message(NewESBMessage(0));
       const std::string strPack = PackRecord(packer.get(), kInvestor, 4);
-      Envelope(message.get(), 112237, strPack);
+      Envelope(message.get(), INVESTOR_FUNCTION_NO, strPack);
 
       KorvexSetFault(c.iFault);
       Ref<IF2PackerV2> newPacker(NewPacker(33));
@@ -424,7 +428,7 @@ TEST_F(KorvexTest, EachFaultBreaksItsOwnOperationOnly) {
       // The fault gone, the objects work as before.
       KorvexSetFault(KORVEX_FAULT_NONE);
       EXPECT_EQ(packer->GetPackSize(), static_cast<int>(strPack.size()));
-      EXPECT_EQ(Envelope(message.get(), 112237, strPack),
+      EXPECT_EQ(Envelope(message.get(), INVESTOR_FUNCTION_NO, strPack),
                 ReadHexFixture("investor_112237.hex"));
     }
     EXPECT_EQ(KorvexLiveObjects(), iLiveBefore);
@@ -575,7 +579,7 @@ TEST_F(KorvexTest, MessageRefusesCallsOutOfOrderAndBadArguments) {
   EXPECT_EQ(iLength, 0);
   EXPECT_EQ(message->GetFieldByTag(8), nullptr);
 
-  ASSERT_EQ(message->BeginMessage(0, 112236), KORVEX_OK);
+  ASSERT_EQ(message->BeginMessage(0, MEMBER_FUNCTION_NO), KORVEX_OK);
   EXPECT_EQ(message->GetESBBuffer(nullptr), nullptr);
   ESBMessageField* pField = message->GetFieldByTag(3);
   ASSERT_NE(pField, nullptr);
@@ -637,7 +641,7 @@ std::string U32(unsigned v) {
 }
 std::string RawMessage(const std::vector<std::pair<int, std::string>>& tags) {
   std::string s = "KXMG" + U16(1) + U16(static_cast<unsigned>(tags.size())) +
-                  U32(0) + U32(112237);
+                  U32(0) + U32(INVESTOR_FUNCTION_NO);
   for (const auto& tag : tags) {
     s += U32(static_cast<unsigned>(tag.first)) +
          U32(static_cast<unsigned>(tag.second.size())) + tag.second;
@@ -711,7 +715,7 @@ TEST_F(KorvexTest, DecoderTakesAMessageWithoutAPack) {
   ASSERT_TRUE(korvex::DecodeMessage(strMessage.data(), strMessage.size(),
                                     &decoded, &strError))
       << strError;
-  EXPECT_EQ(decoded.iFunctionNo, 112237);
+  EXPECT_EQ(decoded.iFunctionNo, INVESTOR_FUNCTION_NO);
   EXPECT_EQ(decoded.vecTags.size(), 2u);
   EXPECT_FALSE(decoded.bHasPack);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host_link/host_api.h"
+#include "host_link/wire.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(GetNewProperty, LeavesTheFifthBufferAlone) {
 TEST(GetNewProperty, MarketCodeIsExactlyOneHundredBytes) {
   HostBuffers b;
   ASSERT_EQ(0, b.Call());
-  EXPECT_EQ(Padded("qarn", 100), Bytes(b.code, 0, 100));
+  EXPECT_EQ(Padded(kMarketCode, 100), Bytes(b.code, 0, 100));
   for (size_t i = 100; i < b.code.size(); ++i)
     EXPECT_EQ(kFill, static_cast<unsigned char>(b.code[i])) << i;
 }
@@ -84,9 +85,9 @@ TEST(GetNewProperty, FileTableEntries) {
     const char* fileName;
   };
   const Entry kEntries[] = {
-      {"bondmbrinfo", "市场交易商", "bondmbrinfo.xml"},
-      {"bondinvestorinfo", "市场交易主体", "bondinvestorinfo.tsv"},
-      {"bondtradeinfo", "市场交易员", "bondtraderinfo.tsv"},
+      {kMemberFileKey, "市场交易商", "bondmbrinfo.xml"},
+      {kInvestorFileKey, "市场交易主体", "bondinvestorinfo.tsv"},
+      {kTraderFileKey, "市场交易员", "bondtraderinfo.tsv"},
   };
   HostBuffers b;
   ASSERT_EQ(0, b.Call());
@@ -104,7 +105,7 @@ TEST(GetNewProperty, FileTableEntries) {
           << "offset " << off;
   }
   // The investor key fills 16 bytes and one zero.
-  EXPECT_EQ(std::string("bondinvestorinfo") + '\0', Bytes(b.table, 3172, 17));
+  EXPECT_EQ(std::string(kInvestorFileKey) + '\0', Bytes(b.table, 3172, 17));
   // Nothing after the third entry.
   for (size_t i = 3 * 3172; i < b.table.size(); ++i)
     ASSERT_EQ(kFill, static_cast<unsigned char>(b.table[i])) << i;

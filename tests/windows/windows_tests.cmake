@@ -24,8 +24,14 @@ endfunction()
 # The binary interface of the three DLLs, read from their export and import
 # tables: what the host and the closed libraries see of them.
 set(TAVRINK_PE_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_pe_tables.py)
-set(TAVRINK_EXPORTS
-    CallbackRegister,DemandStock,GetNewProperty,InitHQScan,RealCall,ReleaseHQScan,SpecialDeal,StartScan,StopScan,TimeCall)
+# The module's exports as its .def names them (one a line under EXPORTS;
+# the unit tests check the .def against host_api.h's list).
+file(STRINGS ${CMAKE_SOURCE_DIR}/plugin/tavrink.def TAVRINK_DEF_LINES)
+list(FIND TAVRINK_DEF_LINES EXPORTS TAVRINK_DEF_EXPORTS_AT)
+math(EXPR TAVRINK_DEF_EXPORTS_AT "${TAVRINK_DEF_EXPORTS_AT} + 1")
+list(SUBLIST TAVRINK_DEF_LINES ${TAVRINK_DEF_EXPORTS_AT} -1 TAVRINK_EXPORTS)
+list(TRANSFORM TAVRINK_EXPORTS STRIP)
+list(JOIN TAVRINK_EXPORTS "," TAVRINK_EXPORTS)
 set(TAVRINK_PROJECT_IMPORTS korvex.dll/NewPacker/NewESBMessage,os_log.dll/g_iLogLevel)
 
 function(tavrink_pe_test name target)

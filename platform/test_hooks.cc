@@ -1,16 +1,19 @@
-// The local time as the module reads it: the system clock, or the date a
-// test has set. The same on every platform.
+// What the test hooks move, the same on every platform: the local time as
+// the module reads it (the system clock, or the date a test has set), the
+// monotonic clock's offset, and the hook called once a file has been read.
+#include "platform/test_hooks.h"
+
 #include <cstring>
 
 #include "platform/platform.h"
 #include "platform/platform_impl.h"
-#include "platform/test_hooks.h"
 
 namespace {
 
 PlatformTime g_stTestDate;
 bool g_bTestDate = false;
 int64_t g_nTestMillis = 0;
+void (*g_pfnReadHook)(const char* pPath) = nullptr;
 
 }  // namespace
 
@@ -36,3 +39,11 @@ int64_t PlatformMonotonicMillis() {
 }
 
 void PlatformAddTestMillis(int64_t nMillis) { g_nTestMillis += nMillis; }
+
+void PlatformFileRead(const char* pPath) {
+  if (g_pfnReadHook != nullptr) g_pfnReadHook(pPath);
+}
+
+void PlatformSetReadHook(void (*pfnHook)(const char* pPath)) {
+  g_pfnReadHook = pfnHook;
+}

@@ -1,8 +1,8 @@
 // Exit codes of tavrink-host. Each failure a script may want to tell apart
 // has its own code; the numbers are part of the program's interface and are
 // listed in docs/operator-guide.md.
-#ifndef TAVRINK_HOST_CLI_EXIT_CODES_H_
-#define TAVRINK_HOST_CLI_EXIT_CODES_H_
+#ifndef TAVRINK_HOST_PASS_EXIT_CODES_H_
+#define TAVRINK_HOST_PASS_EXIT_CODES_H_
 
 enum HostExitCode {
   EXIT_DONE = 0,
@@ -19,4 +19,4 @@ enum HostExitCode {
   EXIT_INTERRUPTED = 130  // Ctrl-C (or a termination request) ended the run
 };
 
-#endif  // TAVRINK_HOST_CLI_EXIT_CODES_H_
+#endif  // TAVRINK_HOST_PASS_EXIT_CODES_H_
