@@ -5,10 +5,12 @@
 //     the browser test's own DevTools pipe), at most twice as long:
 //       check of 50,000 investors with 18,475 findings,
 //       diff of 500,000 investors against the day with 50,000 of them gone,
-//       check of 500,000 investors saved as UTF-8 (500,000 warnings);
+//       check of 500,000 investors saved as UTF-8 (one finding, the file's
+//       encoding, over the 500,000 lines' warnings);
 //   - the peak memory (resident set, from wait4) of check on a day of 3,000
 //     members, 500,000 investors and 50,000 traders, with no finding and
-//     with 500,000, against that of run on the same day, at most 3 times;
+//     with 500,000 (each investor's agency sent by no member), against that
+//     of run on the same day, at most 3 times;
 //     and of diff of that clean day against itself (no change) and against
 //     its UTF-8 twin (500,000 changed names), against the two runs of its
 //     days together, at most 3 times.
@@ -103,13 +105,15 @@ std::string MemberFile(const std::string& strStem) {
   return strPath;
 }
 
-enum InvestorDay { CLEAN, FINDINGS, UTF8, REMOVED };
+enum InvestorDay { CLEAN, FINDINGS, UTF8, REMOVED, UNKNOWN_AGENCY };
 
 // nLines investors of the members' agencies, GBK names ("投资者"), except:
 // FINDINGS: 18,475 lines spread over the file, each with one finding (in
 // turn an agency no member sends, a name of 300 characters that is cut,
-// a missing field, a repeated identifier); UTF8: every name in UTF-8, each
-// one warning; REMOVED: every 10th line left out.
+// a missing field, a repeated identifier); UTF8: every name in UTF-8 (the
+// file's one finding, which holds a warning for each line); REMOVED: every
+// 10th line left out; UNKNOWN_AGENCY: every line of an agency no member
+// sends, a warning each.
 std::string InvestorFile(const std::string& strStem, int nLines,
                          InvestorDay eDay) {
   const char* pName = eDay == UTF8 ? "\xE6\x8A\x95\xE8\xB5\x84\xE8\x80\x85"
@@ -125,7 +129,8 @@ std::string InvestorFile(const std::string& strStem, int nLines,
     const bool bFinding = eDay == FINDINGS && nNext > nFindings;
     const int iKind = bFinding ? nFindings++ % 4 : -1;
     const int iId = iKind == 3 ? i - 1 : i;
-    const int iAgency = iKind == 0 ? 999999 : 100000 + i % kMembers;
+    const int iAgency =
+        iKind == 0 || eDay == UNKNOWN_AGENCY ? 999999 : 100000 + i % kMembers;
     if (iKind == 2)
       strText.append(szLine, snprintf(szLine, sizeof(szLine),
                                       "I%09d\t%06d\t%s Co %06d\r\n", iId,
@@ -168,8 +173,8 @@ std::string Config(const std::string& strStem, const std::string& strMembers,
 }
 
 struct Days {
-  std::string strPageClean, strPageFindings;           // 50,000 investors
-  std::string strBigClean, strBigUtf8, strBigRemoved;  // 500,000
+  std::string strPageClean, strPageFindings;  // 50,000 investors
+  std::string strBigClean, strBigUtf8, strBigRemoved, strBigUnknown;
 };
 
 const Days& TheDays() {
@@ -191,6 +196,10 @@ const Days& TheDays() {
     days.strBigUtf8 = Config(
         "report_big_utf8.ini", strMembers,
         InvestorFile("report_big_utf8.tsv", kBigInvestors, UTF8), strTraders);
+    days.strBigUnknown = Config(
+        "report_big_unknown.ini", strMembers,
+        InvestorFile("report_big_unknown.tsv", kBigInvestors, UNKNOWN_AGENCY),
+        strTraders);
     days.strBigRemoved =
         Config("report_big_removed.ini", strMembers,
                InvestorFile("report_big_removed.tsv", kBigInvestors, REMOVED),
@@ -203,14 +212,16 @@ const Days& TheDays() {
 // ---- What is measured -------------------------------------------------------
 
 // check of the day with its page at strPage and its JSON report at
-// strJson (or /dev/null); the peak resident set in *pPeak. Findings do not
-// fail the day here.
+// strJson (or /dev/null); the peak resident set in *pPeak. The day may
+// pass or fail (exit code 0 or 9); warnings do not fail it here.
 void Check(const std::string& strConfig, const std::string& strPage,
            double* pPeak, const std::string& strJson = "/dev/null") {
-  if (RunHost({"check", "--config", strConfig, "--fail-on", "never", "--format",
+  const int iCode =
+      RunHost({"check", "--config", strConfig, "--fail-on", "never", "--format",
                "json", "--output", strJson, "--html", strPage},
-              pPeak) != 0)
-    Fail("check of " + strConfig + " failed");
+              pPeak);
+  if (iCode != 0 && iCode != 9)
+    Fail("check of " + strConfig + " ended with " + std::to_string(iCode));
 }
 
 void Diff(const std::string& strBefore, const std::string& strAfter,
@@ -325,8 +336,10 @@ void CheckUtf8Pages(std::string* pPage, std::string* pClean) {
   *pClean = Made("report_utf8_clean.html");
   const std::string strJson = Made("report_utf8.jsonl");
   Check(days.strBigUtf8, *pPage, nullptr, strJson);
-  if (LinesWith(strJson, "\"type\":\"finding\"") != kBigInvestors)
-    Fail("the UTF-8 day has another count of findings than 500,000");
+  // The file's encoding is its one finding, and holds the 500,000 lines'.
+  if (LinesWith(strJson, "\"cause\":\"wrong_encoding\"") != 1 ||
+      LinesWith(strJson, "under it: 500000 invalid_gbk") != 1)
+    Fail("the UTF-8 day has not its one finding over 500,000 lines");
   Check(days.strBigClean, *pClean, nullptr, strJson);
   if (LinesWith(strJson, "\"type\":\"finding\"") != 0)
     Fail("the clean day of 500,000 investors has findings");
@@ -356,10 +369,14 @@ void BM_PageLoad(benchmark::State& state) {
 void BM_CheckMemory(benchmark::State& state) {
   const Days& days = TheDays();
   const std::string& strDay =
-      state.range(0) == 0 ? days.strBigClean : days.strBigUtf8;
+      state.range(0) == 0 ? days.strBigClean : days.strBigUnknown;
   const std::string strPage = Made("report_memory.html");
+  const std::string strJson = Made("report_memory.jsonl");
   double dCheck = 0;
-  for (auto _ : state) Check(strDay, strPage, &dCheck);
+  for (auto _ : state) Check(strDay, strPage, &dCheck, strJson);
+  if (LinesWith(strJson, "\"type\":\"finding\"") != state.range(0))
+    Fail("the day has another count of findings than " +
+         std::to_string(state.range(0)));
   SetRow(state, "check", dCheck, "run", Run(strDay), kBytes, 3.0);
 }
 
@@ -381,10 +398,12 @@ int main(int argc, char** argv) {
   struct PageDay {
     const char* pName;
     long long nCount;
-  } const kDays[3] = {{"check page, 50,000 investors", kPageFindings},
-                      {"diff page, 500,000 investors", 50000},
-                      {"check page, 500,000 UTF-8 investors", kBigInvestors}};
-  const char* const kArgNames[3] = {"findings", "removed", "warnings"};
+  } const kDays[3] = {
+      {"check page, 50,000 investors", kPageFindings},
+      {"diff page, 500,000 investors", 50000},
+      {"check page, 500,000 investors as UTF-8", kBigInvestors}};
+  const char* const kArgNames[3] = {"findings", "removed",
+                                    "lines of one finding"};
   for (int i = 0; i < 3; ++i) {
     Once(benchmark::RegisterBenchmark(
              (std::string(kDays[i].pName) + ": size").c_str(), BM_PageSize)

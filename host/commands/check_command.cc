@@ -513,7 +513,7 @@ int CheckCommand(const CheckOptions& options) {
     if (!list.bConfigured) continue;
     ReadList(static_cast<ListKind>(i), &list, &readings[i]);
     list.stFile = readings[i].stFile;
-    list.stFile.strBytes.clear();
+    std::string().swap(list.stFile.strBytes);  // its capacity too
     // The pass's timer calls follow the files as read, not as first seen.
     day.lists[i].stFile = list.stFile;
   }
