@@ -3,7 +3,8 @@
 #
 #   tavrink-<version>-win32/
 #     tavrink.dll          the module, its C and C++ runtime inside
-#     README.md, docs/     the documentation
+#     README.md            the operator's page (docs/package-readme.md)
+#     docs/                the documentation, with its images (docs/images/)
 #     examples/            an example configuration and the day it names
 #     tavrink-host/        the host program, to check a day's files before
 #                          the host loads them: tavrink-host.exe, a copy of
@@ -11,7 +12,11 @@
 #                          the module with (korvex.dll, os_log.dll)
 #
 # The stand-in libraries stay in tavrink-host/: the host's folder gets the
-# real ones from the host.
+# real ones from the host. tavrink-host.exe finds examples/tavrink.ini from
+# its own folder (../examples/), so that run without --config runs the
+# package's example wherever the package is unpacked. Every link of the
+# packaged pages leads to a file of the package (tests/windows/
+# package_test.py).
 
 # tavrink.dll is the win32 thread model build's (TavrinkWindowsModule), an
 # imported target here; the file is installed as it is, so it is stripped
@@ -25,7 +30,10 @@ install(CODE "
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/$<TARGET_FILE_NAME:tavrink>\"
       COMMAND_ERROR_IS_FATAL ANY)
   endif()" COMPONENT operator)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . COMPONENT operator)
+# The repository's README speaks to a developer with a source tree; the
+# package has a page of its own for the operator.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/package-readme.md DESTINATION .
+        RENAME README.md COMPONENT operator)
 install(TARGETS tavrink-host RUNTIME DESTINATION tavrink-host
         COMPONENT operator)
 install(IMPORTED_RUNTIME_ARTIFACTS tavrink LIBRARY DESTINATION tavrink-host
@@ -41,6 +49,8 @@ install(FILES $<TARGET_FILE:korvex> $<TARGET_FILE:os_log>
 # Every page of docs/ and the pictures they show: the pages link to one
 # another and to docs/images/ by relative paths.
 file(GLOB TAVRINK_PACKAGE_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+# The package's README is its own page, not a page of docs/.
+list(REMOVE_ITEM TAVRINK_PACKAGE_DOCS ${CMAKE_SOURCE_DIR}/docs/package-readme.md)
 file(GLOB TAVRINK_PACKAGE_DOC_IMAGES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/docs/images/*.png)
 file(GLOB TAVRINK_PACKAGE_EXAMPLES CONFIGURE_DEPENDS

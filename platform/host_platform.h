@@ -50,4 +50,13 @@ void PlatformUnloadModule(void* pModule);
 // The reason of the last failed load or lookup, for messages.
 const char* PlatformModuleError();
 
+// ---- The program itself -------------------------------------------------
+
+// The absolute path of the running program's own file (/proc/self/exe,
+// GetModuleFileName), in the system's code page; empty when the system does
+// not tell. Unlike argv[0], it holds the program's folder however the program
+// was started (from PATH, by a relative name, through a link), so that what
+// ships beside the program is found from anywhere.
+std::string PlatformExecutablePath();
+
 #endif  // TAVRINK_PLATFORM_HOST_PLATFORM_H_

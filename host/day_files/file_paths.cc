@@ -22,6 +22,15 @@ std::string FolderPart(const std::string& strPath) {
   return strPath.substr(0, nPos + 1);
 }
 
+// The folder above the one that holds strFile, with a separator at its end;
+// empty when strFile names no such folder.
+std::string FolderAbove(const std::string& strFile) {
+  std::string strFolder = FolderPart(strFile);
+  while (!strFolder.empty() && IsSeparator(strFolder.back()))
+    strFolder.pop_back();
+  return FolderPart(strFolder);
+}
+
 }  // namespace
 
 bool IsAbsolutePath(const std::string& strPath) {
@@ -66,9 +75,11 @@ std::string FolderOf(const std::string& strFile) {
 
 std::string DefaultModulePath(const char* pArgv0) {
   const std::string strName = TAVRINK_MODULE_FILE_NAME;
-  const std::string strFolder =
-      pArgv0 != nullptr ? FolderPart(pArgv0) : std::string();
-  if (!strFolder.empty()) {
+  const std::string vecFolders[] = {
+      FolderPart(PlatformExecutablePath()),
+      pArgv0 != nullptr ? FolderPart(pArgv0) : std::string()};
+  for (const std::string& strFolder : vecFolders) {
+    if (strFolder.empty()) continue;
     const std::string strBeside = strFolder + strName;
     if (PlatformPathExists(strBeside.c_str())) return strBeside;
   }
@@ -86,4 +97,21 @@ std::string LogLibraryBeside(const std::string& strModulePath) {
          TAVRINK_LOG_LIBRARY_FILE_NAME;
 }
 
-std::string DefaultConfigPath() { return TAVRINK_EXAMPLE_CONFIG; }
+std::string ExampleConfigFor(const std::string& strProgramPath,
+                             const std::string& strFallback) {
+  const std::string strExample =
+      std::string("examples") + kSeparator + "tavrink.ini";
+  const std::string strPackage = FolderAbove(strProgramPath);
+  if (!strPackage.empty()) {
+    const std::string strBeside = strPackage + strExample;
+    if (PlatformPathExists(strBeside.c_str())) return strBeside;
+    if (strFallback.empty() || !PlatformPathExists(strFallback.c_str()))
+      return strBeside;
+  }
+  return strFallback.empty() ? strExample : strFallback;
+}
+
+std::string DefaultConfigPath() {
+  return ExampleConfigFor(PlatformExecutablePath(),
+                          TAVRINK_BUILD_EXAMPLE_CONFIG);
+}

@@ -26,8 +26,9 @@ std::string AbsolutePathOf(const std::string& strPath);
 // The absolute folder that holds strFile.
 std::string FolderOf(const std::string& strFile);
 
-// The module built beside the program: the module's file name in the folder
-// of pArgv0 when it exists there, else in the current folder.
+// The module built or shipped beside the program: the module's file name in
+// the running program's own folder when it exists there, else in the folder
+// of pArgv0, else in the current folder.
 std::string DefaultModulePath(const char* pArgv0);
 
 // strPath with "./" (in the platform's separator) in front when it is a bare
@@ -38,7 +39,23 @@ std::string AsLoadablePath(const std::string& strPath);
 // The host's log library in the folder of the module at strModulePath.
 std::string LogLibraryBeside(const std::string& strModulePath);
 
-// The shipped example configuration of the source tree.
+// The example configuration that ships with the program at strProgramPath.
+// The operator's package holds the program in a folder of its own beside
+// examples/ (<package>/tavrink-host/tavrink-host.exe,
+// <package>/examples/tavrink.ini), and a build tree likewise
+// (build/<preset>/bin/, build/<preset>/examples/ where the build puts one):
+// examples/tavrink.ini in the folder above the program's own when it exists
+// there; else strFallback when that is given and exists; else the place
+// above the program's folder all the same, so that a failure to read it
+// names where the example belongs (strFallback, or examples/tavrink.ini in
+// the current folder, when strProgramPath is empty).
+std::string ExampleConfigFor(const std::string& strProgramPath,
+                             const std::string& strFallback);
+
+// The configuration `run` takes without --config: ExampleConfigFor the
+// running program, with the source tree's example as the fallback of a
+// build that names one (a Linux build; a Windows program names none, as it
+// runs from the package).
 std::string DefaultConfigPath();
 
 #endif  // TAVRINK_HOST_DAY_FILES_FILE_PATHS_H_

@@ -1,9 +1,11 @@
-// POSIX side of the host program's platform seam: isatty, iconv, dlopen.
+// POSIX side of the host program's platform seam: isatty, iconv, dlopen,
+// /proc/self/exe.
 #include <dlfcn.h>
 #include <iconv.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/host_platform.h"
 #include "platform/host_platform_impl.h"
@@ -63,3 +65,16 @@ void PlatformUnloadModule(void* pModule) {
 }
 
 const char* PlatformModuleError() { return g_strModuleError.c_str(); }
+
+std::string PlatformExecutablePath() {
+  // readlink does not say whether it cut the path: a result that fills the
+  // buffer is read again into a larger one.
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < buffer.size())
+      return std::string(buffer.data(), static_cast<size_t>(n));
+    buffer.resize(buffer.size() * 2);
+  }
+}

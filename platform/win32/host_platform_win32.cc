@@ -1,10 +1,11 @@
 // Windows side of the host program's platform seam: _isatty, the system's
-// code-page converters, LoadLibrary.
+// code-page converters, LoadLibrary, GetModuleFileName.
 #include <io.h>
 #include <windows.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/host_platform.h"
 #include "platform/host_platform_impl.h"
@@ -96,3 +97,17 @@ void PlatformUnloadModule(void *pModule) {
 }
 
 const char *PlatformModuleError() { return g_strModuleError.c_str(); }
+
+std::string PlatformExecutablePath() {
+  // A path that does not fit is cut and the whole buffer filled: read again
+  // into a larger one, up to the longest path the system has.
+  std::vector<char> buffer(MAX_PATH);
+  while (buffer.size() <= 32768) {
+    const DWORD n = GetModuleFileNameA(nullptr, buffer.data(),
+                                       static_cast<DWORD>(buffer.size()));
+    if (n == 0) return std::string();
+    if (n < buffer.size()) return std::string(buffer.data(), n);
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string();
+}

@@ -52,14 +52,17 @@ def anchors(text):
     return result
 
 
-def broken_links(page, text, anchors_of):
+def broken_links(page, text, anchors_of, base=None):
+    """The broken links of a page whose links are taken from base (default:
+    the page's own folder)."""
+    base = base or os.path.dirname(page)
     for number, line in prose_lines(text):
         for match in LINK.finditer(SPAN.sub("", line)):
             target = match.group(1)
             if not target or re.match(r"^[a-z][a-z0-9+.-]*:", target, re.I):
                 continue
             path, _, fragment = target.partition("#")
-            resolved = (os.path.normpath(os.path.join(os.path.dirname(page), path))
+            resolved = (os.path.normpath(os.path.join(base, path))
                         if path else page)
             if not os.path.exists(resolved):
                 yield number, target, "no such file"
@@ -87,7 +90,10 @@ def main(argv):
     for page in pages:
         with open(page, encoding="utf-8") as f:
             text = f.read()
-        for number, target, why in broken_links(page, text, anchors_of):
+        # The operator package's README stands at the package's root, as
+        # README.md does here (the package holds docs/ the same way).
+        base = root if page == os.path.join(docs, "package-readme.md") else None
+        for number, target, why in broken_links(page, text, anchors_of, base):
             print(f"{os.path.relpath(page, root)}:{number}: ({target}): {why}")
             broken += 1
     checked = len(pages)

@@ -1,10 +1,14 @@
 // How the host reads paths: one rule for absolute paths on every platform,
-// and bare file names loaded from the current folder.
+// bare file names loaded from the current folder, and the example found
+// beside the program wherever the program is.
 #include "host/day_files/file_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -48,6 +52,51 @@ TEST(FilePaths, BareNamesLoadFromTheCurrentFolder) {
   EXPECT_EQ("lib/", strBeside.substr(0, 4));
   EXPECT_EQ(std::string::npos, strBeside.find("tavrink"));
   EXPECT_EQ("." + kSep, LogLibraryBeside("tavrink.so").substr(0, 2));
+}
+
+// A package laid out as the operator gets it, and a source tree's example
+// as a build names it: whichever exists is run, the package's first.
+TEST(FilePaths, ExampleConfigBesideTheProgram) {
+  namespace fs = std::filesystem;
+  // A random suffix keeps test processes that run at once apart.
+  const fs::path root =
+      fs::temp_directory_path() /
+      ("tavrink_example_config_" + std::to_string(std::random_device()()));
+  fs::remove_all(root);
+  const std::string strWith = (root / "with").string() + kSep;
+  const std::string strWithout = (root / "without").string() + kSep;
+  const std::string strSource = (root / "source.ini").string();
+  for (const std::string& strFolder : {strWith, strWithout})
+    fs::create_directories(strFolder + "tavrink-host");
+  fs::create_directories(strWith + "examples");
+  std::ofstream(strWith + "examples" + kSep + "tavrink.ini") << "[qarn]\n";
+  std::ofstream(strSource) << "[qarn]\n";
+  const std::string strExample = "examples" + kSep + "tavrink.ini";
+  const std::string strMissing = (root / "missing.ini").string();
+
+  struct Case {
+    std::string strProgram;
+    std::string strFallback;
+    std::string strExpected;
+  } const kCases[] = {
+      {strWith + "tavrink-host" + kSep + "tavrink-host.exe", strSource,
+       strWith + strExample},
+      // A folder given with forward slashes, as argv[0] may be.
+      {strWith + "tavrink-host/tavrink-host.exe", "", strWith + strExample},
+      {strWithout + "tavrink-host" + kSep + "tavrink-host", strSource,
+       strSource},
+      // Nothing to run: the package's place, for the message that says so.
+      {strWithout + "tavrink-host" + kSep + "tavrink-host", strMissing,
+       strWithout + strExample},
+      {strWithout + "tavrink-host" + kSep + "tavrink-host", "",
+       strWithout + strExample},
+      {"", strSource, strSource},
+      {"", "", strExample},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(c.strExpected, ExampleConfigFor(c.strProgram, c.strFallback))
+        << c.strProgram << " | " << c.strFallback;
+  fs::remove_all(root);
 }
 
 }  // namespace

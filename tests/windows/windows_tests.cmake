@@ -89,3 +89,21 @@ tavrink_pe_test(rejects_threading_runtime_dll threading_runtime_dynamic
                 --no-threading-runtime)
 set_tests_properties(windows.pe_tables.rejects_threading_runtime_dll PROPERTIES
   PASS_REGULAR_EXPRESSION "imports libwinpthread-1.dll, the threading runtime")
+
+# The operator's package as an operator gets it: packed first (a fixture, so
+# that the test meets this build's zip), then unpacked into an empty folder
+# and tavrink-host.exe run from there under Wine (tests/windows/
+# package_test.py).
+add_test(NAME windows.package.pack
+         COMMAND ${CMAKE_CPACK_COMMAND}
+                 --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(windows.package.pack PROPERTIES
+                     FIXTURES_SETUP windows_package)
+add_test(NAME windows.package.unpacked
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/package_test.py
+                 --zip ${CMAKE_BINARY_DIR}/package/tavrink-${PROJECT_VERSION}-win32.zip
+                 --wine-run ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh
+                 --golden ${CMAKE_SOURCE_DIR}/tests/fixtures/host/example_pass.jsonl)
+set_tests_properties(windows.package.unpacked PROPERTIES
+                     FIXTURES_REQUIRED windows_package)
