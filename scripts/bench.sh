@@ -6,17 +6,18 @@
 # docs/performance.md explains the rows), and exits with 1 when a goal was
 # missed or a benchmark failed.
 #
-#   scripts/bench.sh [roster] [member] [step] [check]    (default: all four)
+#   scripts/bench.sh [roster] [member] [step] [check] [report]  (default: all)
 #
 # BUILD_DIR (default build/bench) is the build folder; BENCH_DIR (default
-# /tmp) is where the generated files are written, some 60 MiB at most.
+# /tmp) is where the generated files are written, some 200 MiB at most
+# (the report benchmark's days of 500,000 investors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/bench}"
 BENCH_DIR="${BENCH_DIR:-/tmp}"
 
 benches=("$@")
-[ "${#benches[@]}" -gt 0 ] || benches=(roster member step check)
+[ "${#benches[@]}" -gt 0 ] || benches=(roster member step check report)
 targets=()
 for b in "${benches[@]}"; do
   case "$b" in
@@ -24,7 +25,8 @@ for b in "${benches[@]}"; do
     member) targets+=(tavrink_member_load_bench) ;;
     step) targets+=(tavrink_step_bench) ;;
     check) targets+=(tavrink_check_bench) ;;
-    *) echo "usage: $0 [roster] [member] [step] [check]" >&2; exit 2 ;;
+    report) targets+=(tavrink_report_bench) ;;
+    *) echo "usage: $0 [roster] [member] [step] [check] [report]" >&2; exit 2 ;;
   esac
 done
 

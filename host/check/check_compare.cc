@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "host/day_files/text_encoding.h"
 #include "host/records/record_view.h"
@@ -80,11 +82,9 @@ void CompareMemberName(const MemberElement& element, const std::string& strKey,
   }
 }
 
-}  // namespace
-
-void CompareMembers(const std::vector<MemberElement>& vecElements,
-                    const std::vector<SentRecord>& vecSent,
-                    std::vector<Finding>* pFindings) {
+void CompareMembersInOrder(const std::vector<MemberElement>& vecElements,
+                           const SentList& vecSent,
+                           std::vector<Finding>* pFindings) {
   std::map<std::string, int> mapFirstLine;
   std::vector<SentMember> vecMembers;
   for (const MemberElement& element : vecElements) {
@@ -176,10 +176,34 @@ void CompareMembers(const std::vector<MemberElement>& vecElements,
   }
 }
 
+// The line's first field without the spaces at its ends (TrimSpaces), as a
+// view of the line.
+std::string_view IdOfLine(std::string_view strLine) {
+  const std::string_view strField = strLine.substr(0, strLine.find('\t'));
+  const size_t nFirst = strField.find_first_not_of(' ');
+  if (nFirst == std::string_view::npos) return std::string_view();
+  return strField.substr(nFirst, strField.find_last_not_of(' ') - nFirst + 1);
+}
+
+}  // namespace
+
+void CompareMembers(const std::vector<MemberElement>& vecElements,
+                    const SentList& vecSent, FindingSink* pSink) {
+  // Members are met in the module's order; the reports list them by line.
+  // A member file is small beside the rosters, so its findings are held
+  // for that.
+  std::vector<Finding> vecFindings;
+  CompareMembersInOrder(vecElements, vecSent, &vecFindings);
+  std::stable_sort(
+      vecFindings.begin(), vecFindings.end(),
+      [](const Finding& a, const Finding& b) { return a.iLine < b.iLine; });
+  for (const Finding& finding : vecFindings) pSink->push_back(finding);
+}
+
 void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
-                   bool bUtf8File, const std::vector<SentRecord>& vecSent,
+                   bool bUtf8File, const SentList& vecSent,
                    const std::set<std::string>* pMemberAgencies,
-                   std::vector<Finding>* pFindings) {
+                   FindingSink* pFindings) {
   const ListFact& list = ListFactOf(eKind);
   const FieldFact& idField = list.pFields[list.iIdField];
   // A byte-order mark shows as its bytes: as a character it is invisible.
@@ -201,7 +225,10 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
                       sent[list.iIdField]);
   };
   if (vecSent.empty()) return;  // nothing to meet: the list level tells
-  std::map<std::string, int> mapFirstLine;
+  // Identifiers as views of the lines: a map of copies would take more
+  // than the file.
+  std::unordered_map<std::string_view, int> mapFirstLine;
+  mapFirstLine.reserve(vecLines.size());
   size_t j = 0;
   size_t nReach = kReach;
   for (const RosterLine& line : vecLines) {
@@ -231,7 +258,9 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
     const SentRecord& sent = vecSent[j++];
 
     bool bAllEmpty = true;
-    for (const std::string& strValue : sent) bAllEmpty &= strValue.empty();
+    const std::vector<std::string> vecSentValues = sent.Values();
+    for (const std::string& strValue : vecSentValues)
+      bAllEmpty &= strValue.empty();
     if (bAllEmpty) {
       pFindings->push_back(
           finding(CAUSE_EMPTY_RECORD, "every field sent empty"));
@@ -277,7 +306,7 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
         pFindings->push_back(cut);
       }
     }
-    const std::string strId = TrimSpaces(vecFields[0]);
+    const std::string_view strId = IdOfLine(line.strText);
     if (!strId.empty()) {
       const auto stFirst = mapFirstLine.emplace(strId, line.iLine);
       if (!stFirst.second) {

@@ -16,19 +16,20 @@
 
 // The member elements against the member records sent. The module sends
 // its members in byte order of their identifiers, so the file's members
-// are taken in that order and met with the sent ones by identifier.
+// are taken in that order and met with the sent ones by identifier; the
+// findings go to *pSink by line.
 void CompareMembers(const std::vector<MemberElement>& vecElements,
-                    const std::vector<SentRecord>& vecSent,
-                    std::vector<Finding>* pFindings);
+                    const SentList& vecSent, FindingSink* pSink);
 
-// The lines of a roster file against its records sent, in file order.
+// The lines of a roster file against its records sent, in file order; the
+// findings go to *pFindings as they are found.
 // bUtf8File: the file's bytes are UTF-8, so its texts are shown as such and
 // every one beyond ASCII is no GBK text. pMemberAgencies: the agency_no
 // values the member list sent, or null when no member was sent (agency
 // numbers are then not judged).
 void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
-                   bool bUtf8File, const std::vector<SentRecord>& vecSent,
+                   bool bUtf8File, const SentList& vecSent,
                    const std::set<std::string>* pMemberAgencies,
-                   std::vector<Finding>* pFindings);
+                   FindingSink* pFindings);
 
 #endif  // TAVRINK_HOST_CHECK_CHECK_COMPARE_H_

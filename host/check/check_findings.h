@@ -94,4 +94,14 @@ struct Finding {
   bool bLost = false;  // the record does not reach the back end
 };
 
+// Where the comparisons hand their findings, one at a time, as they find
+// them: a day's findings can outnumber its records, so nothing on the way
+// keeps them all. Named as a container's append, so that a finding goes in
+// as it would into a vector.
+class FindingSink {
+ public:
+  virtual ~FindingSink() = default;
+  virtual void push_back(const Finding& finding) = 0;
+};
+
 #endif  // TAVRINK_HOST_CHECK_CHECK_FINDINGS_H_

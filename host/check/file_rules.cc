@@ -144,7 +144,7 @@ bool JudgeLastLine(ListKind eKind, const std::string& strBytes,
   const ListFact& list = ListFactOf(eKind);
   const size_t nFields = SplitFields(last.strText).size();
   std::string strWhy;
-  if (EndsInsideGbkCharacter(last.strText))
+  if (EndsInsideGbkCharacter(std::string(last.strText)))
     strWhy = "its last character is cut in two";
   else if (nFields < static_cast<size_t>(list.nFileFields))
     strWhy = std::to_string(nFields) + " of " +

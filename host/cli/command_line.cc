@@ -157,6 +157,13 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
       ->add_option("--html", check.strHtml,
                    "Also write the report as a page for a browser to FILE")
       ->type_name("FILE");
+  pCheck
+      ->add_option("--html-rows", check.nHtmlRows,
+                   "Page: list at most N findings of each cause in a list, "
+                   "0 for every one (all are counted, and in the JSON "
+                   "report)")
+      ->type_name("N")
+      ->capture_default_str();
 
   DiffOptions& diff = pCommand->stDiff;
   diff.strModule = run.strModule;
@@ -208,6 +215,12 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
       ->add_option("--html", diff.strHtml,
                    "Also write the report as a page for a browser to FILE")
       ->type_name("FILE");
+  pDiff
+      ->add_option("--html-rows", diff.nHtmlRows,
+                   "Page: list at most N changes of each kind in a list, 0 "
+                   "for every one (all are counted, and in the JSON report)")
+      ->type_name("N")
+      ->capture_default_str();
   pDiff->add_flag("--all", diff.bAll,
                   "Text: show every change of a group, not the first 20");
 

@@ -184,6 +184,26 @@ std::string HeldBackText(const CheckReport& report, const ListReport& list) {
          report.strTradingDateFrom + "): no member is sent";
 }
 
+// The comparisons' findings into the day's list of them, which the
+// verdict folds, orders and gives their severity before any is written.
+class CFindingList : public FindingSink {
+ public:
+  explicit CFindingList(std::vector<Finding>* pFindings)
+      : m_pFindings(pFindings) {}
+  void push_back(const Finding& finding) override {
+    m_pFindings->push_back(finding);
+  }
+
+ private:
+  std::vector<Finding>* m_pFindings;
+};
+
+// The changes of check --against are only counted (ListDiff).
+class CChangesCounted : public ChangeSink {
+ public:
+  void push_back(Change) override {}
+};
+
 // The findings of one configured list, after the pass.
 void JudgeList(ListKind eKind, const ListReading& reading,
                const PassResult& pass, bool bEnabled,
@@ -216,14 +236,15 @@ void JudgeList(ListKind eKind, const ListReading& reading,
   else if (list.nSent == 0)
     pFindings->push_back(
         ListFinding(eKind, CAUSE_EMPTY_LIST, "loaded, but no record sent"));
+  CFindingList findings(pFindings);
   if (eKind == LIST_MEMBER)
     CompareMembers(reading.stMembers.vecElements, pass.vecSent[eKind],
-                   pFindings);
+                   &findings);
   else
     CompareRoster(
         eKind, reading.vecLines,
         list.strEncoding == "utf-8" || list.strEncoding == "utf-8-bom",
-        pass.vecSent[eKind], pAgencies, pFindings);
+        pass.vecSent[eKind], pAgencies, &findings);
   // A line's own cause takes its line's findings; a cause of the whole file
   // takes all of them.
   for (Finding& head : vecHeads)
@@ -243,8 +264,8 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
   for (const ListReport& list : pReport->lists)
     bAnyConfigured = bAnyConfigured || list.bConfigured;
   std::set<std::string> setAgencies;
-  for (const SentRecord& sent : pass.vecSent[LIST_MEMBER])
-    setAgencies.insert(sent[0]);
+  for (size_t i = 0; i < pass.vecSent[LIST_MEMBER].size(); ++i)
+    setAgencies.insert(std::string(pass.vecSent[LIST_MEMBER].Value(i, 0)));
   for (int i = 0; i < kListCount; ++i) {
     const ListKind eKind = static_cast<ListKind>(i);
     ListReport& list = pReport->lists[i];
@@ -347,12 +368,11 @@ int JudgeAgainst(const CheckOptions& options, const CheckSettings& settings,
   against.strDate = dayBefore.strDate;
   against.bMaxChange = options.bMaxChange;
   against.dMaxChange = options.dMaxChange;
-  std::vector<Change> vecChanges;
+  CChangesCounted changes;
   for (int i = 0; i < kListCount; ++i) {
     const ListKind eKind = static_cast<ListKind>(i);
-    against.lists[i] = DiffList(eKind, dayBefore.stPass.vecSent[i],
-                                pass.vecSent[i], &vecChanges);
-    vecChanges.clear();
+    against.lists[i] =
+        DiffList(eKind, dayBefore.stPass.vecSent[i], pass.vecSent[i], &changes);
     if (!options.bMaxChange) continue;
     std::vector<std::string> vecFailures;
     JudgeListChange(against.lists[i], options.dMaxChange, &vecFailures);
@@ -420,20 +440,42 @@ int Fail(int iCode, const std::string& strText) {
 }
 
 // Writes the page and the report; the exit code of the verdict, or of a
-// report that could not be written.
-int WriteCheck(const CheckOptions& options, const CheckReport& report) {
+// report that could not be written. The JSON report takes every finding;
+// the text report and the page only the first of each cause, so only as
+// many are kept (every one for the text report with --all).
+int WriteCheck(const CheckOptions& options, CheckReport* pReport) {
+  CheckReport& report = *pReport;
+  const bool bJson = options.strFormat == "json";
+  const size_t nText = options.bAll ? 0 : kTextShown;
+  size_t nKept = 0;
+  if (!bJson) nKept = nText == 0 ? CFindingTally::kKeepAll : nText;
+  if (!options.strHtml.empty())
+    nKept = std::max(nKept, options.nHtmlRows == 0 ? CFindingTally::kKeepAll
+                                                   : options.nHtmlRows);
   std::string strError;
-  const bool bWritten = WritePageAndReport(
-      options.strHtml, [&](std::ostream& out) { WriteCheckHtml(report, out); },
-      options.strOutput,
-      [&](std::ostream& out) {
-        if (options.strFormat == "json")
-          WriteCheckJson(report, out);
-        else
-          WriteCheckText(report, options.bAll ? 0 : kTextShown, out);
-      },
-      &strError);
-  if (!bWritten) return Fail(EXIT_IO, strError);
+  CReportFile output;
+  if (!output.Open(options.strOutput, &strError))
+    return Fail(EXIT_IO, strError);
+  if (bJson) WriteCheckJsonFiles(report, output.Stream());
+  report.stFindings = CFindingTally(nKept);
+  for (const Finding& finding : report.vecFindings) {
+    report.stFindings.Add(finding);
+    if (bJson) WriteFindingJson(finding, output.Stream());
+  }
+  std::vector<Finding>().swap(report.vecFindings);
+  if (!options.strHtml.empty() && !WriteReportFile(
+                                      options.strHtml,
+                                      [&](std::ostream& out) {
+                                        WriteCheckHtml(report,
+                                                       options.nHtmlRows, out);
+                                      },
+                                      &strError))
+    return Fail(EXIT_IO, strError);
+  if (bJson)
+    WriteCheckJsonSummary(report, output.Stream());
+  else
+    WriteCheckText(report, nText, output.Stream());
+  if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
   return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
 }
 
@@ -471,7 +513,7 @@ int CheckCommand(const CheckOptions& options) {
     if (!list.bConfigured) continue;
     ReadList(static_cast<ListKind>(i), &list, &readings[i]);
     list.stFile = readings[i].stFile;
-    list.stFile.strBytes.clear();
+    std::string().swap(list.stFile.strBytes);  // its capacity too
     // The pass's timer calls follow the files as read, not as first seen.
     day.lists[i].stFile = list.stFile;
   }
@@ -479,7 +521,7 @@ int CheckCommand(const CheckOptions& options) {
   if (!bSettled) {
     // Files still being written are not judged, nor handed to the module.
     JudgeDay(settings, &report);
-    return WriteCheck(options, report);
+    return WriteCheck(options, &report);
   }
   iCode = PassDay(options.strModule, &config, &day, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
@@ -499,5 +541,5 @@ int CheckCommand(const CheckOptions& options) {
     if (iCode != EXIT_DONE) return Fail(iCode, strError);
   }
   JudgeDay(settings, &report);
-  return WriteCheck(options, report);
+  return WriteCheck(options, &report);
 }

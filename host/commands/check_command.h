@@ -4,8 +4,11 @@
 #ifndef TAVRINK_HOST_COMMANDS_CHECK_COMMAND_H_
 #define TAVRINK_HOST_COMMANDS_CHECK_COMMAND_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "host/pages/html_page.h"
 
 struct CheckOptions {
   std::string strModule;
@@ -17,6 +20,8 @@ struct CheckOptions {
   std::vector<std::string> vecMin;  // "member=N", "investor=N", "trader=N"
   bool bAll = false;                // every finding of a cause, in text
   std::string strHtml;              // the report page too, when given
+  // Rows of the page per finding of a cause; 0 for every one.
+  size_t nHtmlRows = kPageRowsShown;
   // "CAUSE=error|warning|note|ignore", in order: the later one wins.
   std::vector<std::string> vecSeverity;
   std::string strTradingDate;  // YYYYMMDD; the INI's when empty

@@ -1,5 +1,6 @@
 #include "host/commands/diff_command.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "host/day_files/text_encoding.h"
@@ -52,6 +53,24 @@ std::string NoRecordReason(ListKind eKind, const DayPass& day) {
          " list sent no record: " + strWhy;
 }
 
+// Where diff's changes go as they are found: counted and, while their
+// group has room, kept for the text report and the page, and written to
+// the JSON report at once.
+class CDiffSink : public ChangeSink {
+ public:
+  CDiffSink(CChangeTally* pTally, std::ostream* pJson)
+      : m_pTally(pTally), m_pJson(pJson) {}
+
+  void push_back(Change change) override {
+    if (m_pJson != nullptr) WriteChangeJson(change, *m_pJson);
+    m_pTally->Add(change);
+  }
+
+ private:
+  CChangeTally* m_pTally;
+  std::ostream* m_pJson;  // null for the text report
+};
+
 }  // namespace
 
 int DiffCommand(const DiffOptions& options) {
@@ -73,13 +92,28 @@ int DiffCommand(const DiffOptions& options) {
                      &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
 
+  // The JSON report is written as the changes are found; the text report
+  // and the page only show the first of each group, so only as many are
+  // kept (every one for the text report with --all).
+  const bool bJson = options.strFormat == "json";
+  const size_t nText = options.bAll ? 0 : kTextShown;
+  size_t nKept = 0;
+  if (!bJson) nKept = nText == 0 ? CChangeTally::kKeepAll : nText;
+  if (!options.strHtml.empty())
+    nKept = std::max(nKept, options.nHtmlRows == 0 ? CChangeTally::kKeepAll
+                                                   : options.nHtmlRows);
+  report.stChanges = CChangeTally(nKept);
+  CReportFile output;
+  if (!output.Open(options.strOutput, &strError))
+    return Fail(EXIT_IO, strError);
+  CDiffSink sink(&report.stChanges, bJson ? &output.Stream() : nullptr);
   for (int i = 0; i < kListCount; ++i) {
-    std::vector<SentRecord>& vecBefore = report.stBefore.stPass.vecSent[i];
-    std::vector<SentRecord>& vecAfter = report.stAfter.stPass.vecSent[i];
-    report.lists[i] = DiffList(static_cast<ListKind>(i), vecBefore, vecAfter,
-                               &report.vecChanges);
-    std::vector<SentRecord>().swap(vecBefore);
-    std::vector<SentRecord>().swap(vecAfter);
+    SentList& vecBefore = report.stBefore.stPass.vecSent[i];
+    SentList& vecAfter = report.stAfter.stPass.vecSent[i];
+    report.lists[i] =
+        DiffList(static_cast<ListKind>(i), vecBefore, vecAfter, &sink);
+    vecBefore.clear();
+    vecAfter.clear();
   }
   for (int i = 0; i < kListCount; ++i) {
     const ListDiff& diff = report.lists[i];
@@ -96,16 +130,18 @@ int DiffCommand(const DiffOptions& options) {
   NoteCodePage(&report.vecNotes);
   if (options.bMaxChange) JudgeMaxChange(options.dMaxChange, &report);
 
-  const bool bWritten = WritePageAndReport(
-      options.strHtml, [&](std::ostream& out) { WriteDiffHtml(report, out); },
-      options.strOutput,
-      [&](std::ostream& out) {
-        if (options.strFormat == "json")
-          WriteDiffJson(report, out);
-        else
-          WriteDiffText(report, options.bAll ? 0 : kTextShown, out);
-      },
-      &strError);
-  if (!bWritten) return Fail(EXIT_IO, strError);
+  if (!options.strHtml.empty() && !WriteReportFile(
+                                      options.strHtml,
+                                      [&](std::ostream& out) {
+                                        WriteDiffHtml(report, options.nHtmlRows,
+                                                      out);
+                                      },
+                                      &strError))
+    return Fail(EXIT_IO, strError);
+  if (bJson)
+    WriteDiffJsonSummary(report, output.Stream());
+  else
+    WriteDiffText(report, nText, output.Stream());
+  if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
   return report.bPass ? EXIT_DONE : EXIT_CHANGE_TOO_LARGE;
 }

@@ -3,7 +3,10 @@
 #ifndef TAVRINK_HOST_COMMANDS_DIFF_COMMAND_H_
 #define TAVRINK_HOST_COMMANDS_DIFF_COMMAND_H_
 
+#include <cstddef>
 #include <string>
+
+#include "host/pages/html_page.h"
 
 struct DiffOptions {
   std::string strModule;
@@ -14,6 +17,8 @@ struct DiffOptions {
   std::string strFormat = "text";
   std::string strOutput;  // standard output when empty
   std::string strHtml;    // the report page too, when given
+  // Rows of the page per change of a kind and list; 0 for every one.
+  size_t nHtmlRows = kPageRowsShown;
   bool bMaxChange = false;
   double dMaxChange = 0;  // percent
   bool bAll = false;      // every change of a group, in text

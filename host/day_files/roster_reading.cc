@@ -16,22 +16,23 @@ std::vector<RosterLine> ReadRosterLines(const std::string& strBytes) {
       }
     }
     if (nKeep > 0)
-      vecLines.push_back(RosterLine{iLine, strBytes.substr(nPos, nKeep)});
+      vecLines.push_back(
+          RosterLine{iLine, std::string_view(strBytes).substr(nPos, nKeep)});
     nPos = nEnd + 1;
   }
   return vecLines;
 }
 
-std::vector<std::string> SplitFields(const std::string& strLine) {
+std::vector<std::string> SplitFields(std::string_view strLine) {
   std::vector<std::string> vecFields;
   size_t nPos = 0;
   for (;;) {
     const size_t nTab = strLine.find('\t', nPos);
-    if (nTab == std::string::npos) {
-      vecFields.push_back(strLine.substr(nPos));
+    if (nTab == std::string_view::npos) {
+      vecFields.emplace_back(strLine.substr(nPos));
       return vecFields;
     }
-    vecFields.push_back(strLine.substr(nPos, nTab - nPos));
+    vecFields.emplace_back(strLine.substr(nPos, nTab - nPos));
     nPos = nTab + 1;
   }
 }

@@ -1,35 +1,60 @@
 #include "host/diff/list_changes.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "host/records/record_view.h"
 
 namespace {
 
-// The positions of each key's records, in order of sending.
-typedef std::unordered_map<std::string, std::vector<size_t>> KeyIndex;
+// The records' positions by key, each key's in order of sending: four
+// bytes a record, where a map of the keys would take some hundred.
+class CKeyIndex {
+ public:
+  CKeyIndex(const SentList& vecRecords, int iIdField)
+      : m_vecRecords(vecRecords), m_iIdField(iIdField) {
+    m_vecOrder.resize(vecRecords.size());
+    for (size_t i = 0; i < vecRecords.size(); ++i)
+      m_vecOrder[i] = static_cast<uint32_t>(i);
+    std::stable_sort(
+        m_vecOrder.begin(), m_vecOrder.end(),
+        [this](uint32_t a, uint32_t b) { return Key(a) < Key(b); });
+  }
 
-KeyIndex IndexByKey(const std::vector<SentRecord>& vecRecords, int iIdField) {
-  KeyIndex index;
-  index.reserve(vecRecords.size());
-  for (size_t i = 0; i < vecRecords.size(); ++i)
-    index[vecRecords[i][iIdField]].push_back(i);
-  return index;
-}
+  std::string_view Key(size_t i) const {
+    return m_vecRecords.Value(i, m_iIdField);
+  }
+
+  // The positions of the records of key, in order of sending.
+  std::vector<size_t> Find(std::string_view key) const {
+    auto it = std::lower_bound(
+        m_vecOrder.begin(), m_vecOrder.end(), key,
+        [this](uint32_t a, std::string_view k) { return Key(a) < k; });
+    std::vector<size_t> vecFound;
+    for (; it != m_vecOrder.end() && Key(*it) == key; ++it)
+      vecFound.push_back(*it);
+    return vecFound;
+  }
+
+ private:
+  const SentList& m_vecRecords;
+  int m_iIdField;
+  std::vector<uint32_t> m_vecOrder;  // positions, sorted by key
+};
 
 std::vector<std::string> Shown(const SentRecord& record) {
   std::vector<std::string> vecValues;
   vecValues.reserve(record.size());
-  for (const std::string& strValue : record)
+  for (const std::string& strValue : record.Values())
     vecValues.push_back(ShowGbk(strValue).strUtf8);
   return vecValues;
 }
 
 class CListDiffer {
  public:
-  CListDiffer(ListKind eKind, const std::vector<SentRecord>& vecBefore,
-              const std::vector<SentRecord>& vecAfter,
-              std::vector<Change>* pChanges)
+  CListDiffer(ListKind eKind, const SentList& vecBefore,
+              const SentList& vecAfter, ChangeSink* pChanges)
       : m_eKind(eKind),
         m_vecBefore(vecBefore),
         m_vecAfter(vecAfter),
@@ -86,22 +111,24 @@ class CListDiffer {
   void DiffFields(const std::string& strKey, uint64_t nOccurrence,
                   const SentRecord& before, const SentRecord& after) {
     bool bChanged = false;
-    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-      if (before[i] == after[i]) continue;
+    const std::vector<std::string> vecBefore = before.Values();
+    const std::vector<std::string> vecAfter = after.Values();
+    for (size_t i = 0; i < vecBefore.size() && i < vecAfter.size(); ++i) {
+      if (vecBefore[i] == vecAfter[i]) continue;
       bChanged = true;
       Change change = Make(CHANGE_CHANGED, strKey, nOccurrence);
       change.iField = static_cast<int>(i);
-      change.strBefore = ShowGbk(before[i]).strUtf8;
-      change.strAfter = ShowGbk(after[i]).strUtf8;
+      change.strBefore = ShowGbk(vecBefore[i]).strUtf8;
+      change.strAfter = ShowGbk(vecAfter[i]).strUtf8;
       m_pChanges->push_back(std::move(change));
     }
     m_diff.nChanged += bChanged;
   }
 
   ListKind m_eKind;
-  const std::vector<SentRecord>& m_vecBefore;
-  const std::vector<SentRecord>& m_vecAfter;
-  std::vector<Change>* m_pChanges;
+  const SentList& m_vecBefore;
+  const SentList& m_vecAfter;
+  ChangeSink* m_pChanges;
   ListDiff m_diff;
 };
 
@@ -121,27 +148,25 @@ const char* ChangeKindName(ChangeKind eKind) {
   }
 }
 
-ListDiff DiffList(ListKind eKind, const std::vector<SentRecord>& vecBefore,
-                  const std::vector<SentRecord>& vecAfter,
-                  std::vector<Change>* pChanges) {
+ListDiff DiffList(ListKind eKind, const SentList& vecBefore,
+                  const SentList& vecAfter, ChangeSink* pChanges) {
   const int iIdField = ListFactOf(eKind).iIdField;
-  const KeyIndex before = IndexByKey(vecBefore, iIdField);
-  const KeyIndex after = IndexByKey(vecAfter, iIdField);
+  const CKeyIndex before(vecBefore, iIdField);
+  const CKeyIndex after(vecAfter, iIdField);
   CListDiffer differ(eKind, vecBefore, vecAfter, pChanges);
-  for (const SentRecord& record : vecAfter) {
-    const std::string& strKey = record[iIdField];
-    const std::vector<size_t>& vecA = after.at(strKey);
-    if (&record != &vecAfter[vecA.front()]) continue;  // met at its first
-    auto itBefore = before.find(strKey);
-    differ.DiffKey(
-        strKey, itBefore == before.end() ? nullptr : &itBefore->second, &vecA);
+  for (size_t i = 0; i < vecAfter.size(); ++i) {
+    const std::string_view key = after.Key(i);
+    const std::vector<size_t> vecA = after.Find(key);
+    if (vecA.front() != i) continue;  // met at its first
+    const std::vector<size_t> vecB = before.Find(key);
+    differ.DiffKey(std::string(key), vecB.empty() ? nullptr : &vecB, &vecA);
   }
-  for (const SentRecord& record : vecBefore) {
-    const std::string& strKey = record[iIdField];
-    if (after.count(strKey) != 0) continue;
-    const std::vector<size_t>& vecB = before.at(strKey);
-    if (&record != &vecBefore[vecB.front()]) continue;
-    differ.DiffKey(strKey, &vecB, nullptr);
+  for (size_t i = 0; i < vecBefore.size(); ++i) {
+    const std::string_view key = before.Key(i);
+    if (!after.Find(key).empty()) continue;
+    const std::vector<size_t> vecB = before.Find(key);
+    if (vecB.front() != i) continue;
+    differ.DiffKey(std::string(key), &vecB, nullptr);
   }
   ListDiff& diff = differ.Result();
   diff.nBefore = vecBefore.size();

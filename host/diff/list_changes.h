@@ -41,6 +41,16 @@ struct Change {
   uint64_t nAfterCount = 0;            // and after
 };
 
+// Where DiffList hands its changes, one at a time, as it finds them: a
+// diff of two big days can hold more changes than either has records, so
+// nothing on the way keeps them all. Named as a container's append, so
+// that a change goes in as it would into a vector.
+class ChangeSink {
+ public:
+  virtual ~ChangeSink() = default;
+  virtual void push_back(Change change) = 0;
+};
+
 struct ListDiff {
   uint64_t nBefore = 0;  // records sent
   uint64_t nAfter = 0;
@@ -52,11 +62,10 @@ struct ListDiff {
   uint64_t Changes() const { return nAdded + nRemoved + nChanged; }
 };
 
-// Appends the changes of one list to *pChanges: in the order the after day
+// Hands the changes of one list to *pChanges: in the order the after day
 // sends their keys (each key's occurrences together), then the keys only
 // the before day sends, in its order.
-ListDiff DiffList(ListKind eKind, const std::vector<SentRecord>& vecBefore,
-                  const std::vector<SentRecord>& vecAfter,
-                  std::vector<Change>* pChanges);
+ListDiff DiffList(ListKind eKind, const SentList& vecBefore,
+                  const SentList& vecAfter, ChangeSink* pChanges);
 
 #endif  // TAVRINK_HOST_DIFF_LIST_CHANGES_H_

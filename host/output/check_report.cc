@@ -68,10 +68,7 @@ std::string ListReport::ErrorText() const {
 }
 
 uint64_t CheckReport::Count(Severity eSeverity) const {
-  uint64_t n = 0;
-  for (const Finding& finding : vecFindings)
-    n += finding.eSeverity == eSeverity;
-  return n;
+  return stFindings.Count(eSeverity);
 }
 
 std::string CheckReport::PolicyText() const {
@@ -84,13 +81,17 @@ std::string CheckReport::PolicyText() const {
   return strText.empty() ? "the defaults" : strText;
 }
 
-void WriteCheckJson(const CheckReport& report, std::ostream& out) {
+void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out) {
   for (int i = 0; i < kListCount; ++i)
     out << JsonLine(FileJson(static_cast<ListKind>(i), report.lists[i]))
         << '\n';
-  for (const Finding& finding : report.vecFindings)
-    out << JsonLine(FindingJson(finding)) << '\n';
+}
 
+void WriteFindingJson(const Finding& finding, std::ostream& out) {
+  out << JsonLine(FindingJson(finding)) << '\n';
+}
+
+void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
   Json summary;
   summary["type"] = "summary";
   summary["config"] = ShowSystemText(report.strConfig);
@@ -140,11 +141,9 @@ void WriteCheckJson(const CheckReport& report, std::ostream& out) {
     summary["against"] = item;
   }
   Json findings = Json::object();
-  for (int c = 0; c < kCauseCount; ++c) {
-    uint64_t n = 0;
-    for (const Finding& finding : report.vecFindings) n += finding.eCause == c;
-    if (n > 0) findings[CauseName(static_cast<Cause>(c))] = n;
-  }
+  for (const CauseTally* pGroup : report.stFindings.Groups())
+    findings[CauseName(pGroup->eCause)] =
+        report.stFindings.CountOf(pGroup->eCause);
   summary["findings"] = findings;
   Json severities = Json::object();
   for (Severity e : {SEVERITY_ERROR, SEVERITY_WARNING, SEVERITY_NOTE})
@@ -218,35 +217,40 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
   }
 
   out << "\nfindings: " << SeverityCounts(report) << '\n';
-  for (int c = 0; c < kCauseCount; ++c) {
-    const Cause eCause = static_cast<Cause>(c);
-    std::vector<const Finding*> vecOfCause;
-    for (const Finding& finding : report.vecFindings)
-      if (finding.eCause == eCause) vecOfCause.push_back(&finding);
-    if (vecOfCause.empty()) continue;
-    Severity eGroup = SEVERITY_NOTE;
-    for (const Finding* pFinding : vecOfCause)
-      eGroup = std::max(eGroup, pFinding->eSeverity);
-    out << "\n  " << CauseName(eCause) << " (" << SeverityName(eGroup) << ", "
-        << vecOfCause.size() << ")\n";
+  const std::vector<const CauseTally*> vecGroups = report.stFindings.Groups();
+  // Groups run by cause, then list: one table a cause, its lists in order.
+  for (size_t g = 0; g < vecGroups.size();) {
+    const Cause eCause = vecGroups[g]->eCause;
+    size_t gEnd = g;
+    uint64_t nOfCause = 0;
+    Severity eSeverity = SEVERITY_NOTE;
+    for (; gEnd < vecGroups.size() && vecGroups[gEnd]->eCause == eCause;
+         ++gEnd) {
+      nOfCause += vecGroups[gEnd]->nFindings;
+      eSeverity = std::max(eSeverity, vecGroups[gEnd]->eSeverity);
+    }
+    out << "\n  " << CauseName(eCause) << " (" << SeverityName(eSeverity)
+        << ", " << nOfCause << ")\n";
     std::vector<ReportRow> vecRows = {
         {"list", "line", "key", "field", "in the file", "sent", "detail"}};
-    const size_t nRows =
-        nShown == 0 ? vecOfCause.size() : std::min(nShown, vecOfCause.size());
-    for (size_t k = 0; k < nRows; ++k) {
-      const Finding& finding = *vecOfCause[k];
-      vecRows.push_back(
-          {ListFactOf(finding.eList).pName,
-           finding.iLine > 0 ? std::to_string(finding.iLine) : "-",
-           ReportCell(finding.bHasKey, finding.strKey),
-           ReportCell(!finding.strField.empty(), finding.strField),
-           ReportCell(finding.bHasValues, finding.strFileValue),
-           ReportCell(finding.bHasValues, finding.strSentValue),
-           ReportCell(!finding.strDetail.empty(), finding.strDetail)});
+    uint64_t nRows = 0;
+    for (; g < gEnd; ++g) {
+      for (const Finding& finding : vecGroups[g]->vecKept) {
+        if (nShown != 0 && nRows >= nShown) break;
+        ++nRows;
+        vecRows.push_back(
+            {ListFactOf(finding.eList).pName,
+             finding.iLine > 0 ? std::to_string(finding.iLine) : "-",
+             ReportValueCell(finding.bHasKey, finding.strKey),
+             ReportCell(!finding.strField.empty(), finding.strField),
+             ReportValueCell(finding.bHasValues, finding.strFileValue),
+             ReportValueCell(finding.bHasValues, finding.strSentValue),
+             ReportCell(!finding.strDetail.empty(), finding.strDetail)});
+      }
     }
     PrintReportTable(vecRows, "    ", out);
-    if (nRows < vecOfCause.size())
-      out << "    ... and " << vecOfCause.size() - nRows
+    if (nRows < nOfCause)
+      out << "    ... and " << nOfCause - nRows
           << " more (--all shows every one)\n";
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/check/check_findings.h"
+#include "host/check/finding_tally.h"
 #include "host/diff/list_changes.h"
 #include "host/pass/day_pass.h"
 
@@ -55,7 +56,11 @@ struct CheckReport {
   std::string strTradingDate;          // as the module gets it
   std::string strTradingDateFrom;      // where it came from, in words
   ListReport lists[kListCount];
-  std::vector<Finding> vecFindings;  // by list, then line
+  // The findings while the day is judged (folded, ordered by list and
+  // line, given their severity); then counted into stFindings, which keeps
+  // the first rows of each cause, as the JSON report is written.
+  std::vector<Finding> vecFindings;
+  CFindingTally stFindings;
   std::vector<MinimumMissed> vecMinimumsMissed;
   std::vector<std::string> vecNotes;
   std::map<int, uint64_t> mapLogLines;
@@ -70,13 +75,18 @@ struct CheckReport {
   std::string PolicyText() const;
 };
 
-// One object a line: a "file" object per list, a "finding" per finding,
-// the "summary" last.
-void WriteCheckJson(const CheckReport& report, std::ostream& out);
+// The JSON-lines form, one object a line, written in three steps as check
+// goes: a "file" object per list before the findings, a "finding" object
+// per finding as it is found (so that none has to be kept for it), the
+// "summary" last.
+void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out);
+void WriteFindingJson(const Finding& finding, std::ostream& out);
+void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out);
 
 // The configuration and date, the files, the findings grouped by cause
-// (the first nShown of each, all when nShown is 0), the notes, the verdict;
-// columns aligned by display width, so that Chinese text lines up.
+// (the first nShown of each, all when nShown is 0; report.stFindings must
+// have kept as many), the notes, the verdict; columns aligned by display
+// width, so that Chinese text lines up, and long values cut.
 void WriteCheckText(const CheckReport& report, size_t nShown,
                     std::ostream& out);
 

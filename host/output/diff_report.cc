@@ -80,14 +80,9 @@ std::string Occurrence(const Change& change) {
 // The changes of one kind and list, as a table under a heading.
 void WriteGroup(const DiffReport& report, ChangeKind eKind, ListKind eList,
                 size_t nShown, std::ostream& out) {
-  std::vector<const Change*> vecGroup;
-  bool bOccurrences = false;
-  for (const Change& change : report.vecChanges) {
-    if (change.eKind != eKind || change.eList != eList) continue;
-    vecGroup.push_back(&change);
-    bOccurrences = bOccurrences || change.nOccurrence > 0;
-  }
-  if (vecGroup.empty()) return;
+  const KindTally& group = report.stChanges.Of(eKind, eList);
+  const bool bOccurrences = group.bOccurrences;
+  if (group.nChanges == 0) return;
   const ListFact& fact = ListFactOf(eList);
   const ListDiff& diff = report.lists[eList];
   out << '\n';
@@ -101,7 +96,7 @@ void WriteGroup(const DiffReport& report, ChangeKind eKind, ListKind eList,
     case CHANGE_CHANGED:
       out << "changed: " << fact.pName << " ("
           << Plural(diff.nChanged, "record") << ", "
-          << Plural(vecGroup.size(), "field") << ")\n";
+          << Plural(group.nChanges, "field") << ")\n";
       break;
     case CHANGE_DUPLICATE:
       out << "duplicate keys: " << fact.pName << " (" << diff.nDuplicates
@@ -119,29 +114,30 @@ void WriteGroup(const DiffReport& report, ChangeKind eKind, ListKind eList,
       header.push_back(fact.pFields[i].pName);
   }
   if (bOccurrences) header.push_back("occurrence");
-  const size_t nRows =
-      nShown == 0 ? vecGroup.size() : std::min(nShown, vecGroup.size());
+  const size_t nKept = group.vecKept.size();
+  const size_t nRows = nShown == 0 ? nKept : std::min(nShown, nKept);
   for (size_t k = 0; k < nRows; ++k) {
-    const Change& change = *vecGroup[k];
+    const Change& change = group.vecKept[k];
     ReportRow row;
     if (eKind == CHANGE_DUPLICATE) {
-      row = {ReportCell(true, change.strKey),
+      row = {ReportValueCell(true, change.strKey),
              std::to_string(change.nBeforeCount),
              std::to_string(change.nAfterCount)};
     } else if (eKind == CHANGE_CHANGED) {
-      row = {ReportCell(true, change.strKey), fact.pFields[change.iField].pName,
-             ReportCell(true, change.strBefore),
-             ReportCell(true, change.strAfter)};
+      row = {ReportValueCell(true, change.strKey),
+             fact.pFields[change.iField].pName,
+             ReportValueCell(true, change.strBefore),
+             ReportValueCell(true, change.strAfter)};
     } else {
       for (const std::string& strValue : change.vecRecord)
-        row.push_back(ReportCell(true, strValue));
+        row.push_back(ReportValueCell(true, strValue));
     }
     if (bOccurrences) row.push_back(Occurrence(change));
     vecRows.push_back(std::move(row));
   }
   PrintReportTable(vecRows, "  ", out);
-  if (nRows < vecGroup.size())
-    out << "  ... and " << vecGroup.size() - nRows
+  if (nRows < group.nChanges)
+    out << "  ... and " << group.nChanges - nRows
         << " more (--all shows every one)\n";
 }
 
@@ -202,9 +198,11 @@ void JudgeMaxChange(double dMaxChange, DiffReport* pReport) {
   pReport->bPass = pReport->vecFailures.empty();
 }
 
-void WriteDiffJson(const DiffReport& report, std::ostream& out) {
-  for (const Change& change : report.vecChanges)
-    out << JsonLine(ChangeJson(change)) << '\n';
+void WriteChangeJson(const Change& change, std::ostream& out) {
+  out << JsonLine(ChangeJson(change)) << '\n';
+}
+
+void WriteDiffJsonSummary(const DiffReport& report, std::ostream& out) {
   Json summary;
   summary["type"] = "summary";
   summary["before"] = DayJson(report.stBefore);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/diff/change_tally.h"
 #include "host/diff/list_changes.h"
 #include "host/pass/day_pass.h"
 
@@ -14,8 +15,8 @@ struct DiffReport {
   DayPass stBefore;  // the days, without their records
   DayPass stAfter;
   ListDiff lists[kListCount];
-  std::vector<Change> vecChanges;  // by list, each list's in DiffList order
-  bool bMaxChange = false;         // --max-change given
+  CChangeTally stChanges;   // counted, and the first rows kept
+  bool bMaxChange = false;  // --max-change given
   double dMaxChange = 0;
   std::vector<std::string> vecFailures;  // why --max-change fails the run
   std::vector<std::string> vecNotes;     // the days' notes, marked by day
@@ -37,12 +38,16 @@ void JudgeListChange(const ListDiff& diff, double dMaxChange,
 // sent none), or that shrinks by more than PCT percent, fails the run.
 void JudgeMaxChange(double dMaxChange, DiffReport* pReport);
 
-// One "change" object a line (a "duplicate" object for a key sent more
-// than once on a day, before its changes), the "summary" last.
-void WriteDiffJson(const DiffReport& report, std::ostream& out);
+// The JSON-lines form, one object a line, written as diff goes: a
+// "change" object per change as it is found (a "duplicate" object for a
+// key sent more than once on a day, before its changes), so that none has
+// to be kept for it; the "summary" last.
+void WriteChangeJson(const Change& change, std::ostream& out);
+void WriteDiffJsonSummary(const DiffReport& report, std::ostream& out);
 
 // The days, per list the counts, the changes grouped by kind and list (the
-// first nShown of each, all when nShown is 0), the notes, the verdict.
+// first nShown of each, all when nShown is 0; report.stChanges must have
+// kept as many), long values cut, the notes, the verdict.
 void WriteDiffText(const DiffReport& report, size_t nShown, std::ostream& out);
 
 #endif  // TAVRINK_HOST_OUTPUT_DIFF_REPORT_H_

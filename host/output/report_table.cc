@@ -13,6 +13,13 @@ std::string ReportCell(bool bPresent, const std::string& strText) {
   return strShown;
 }
 
+// Plain dots: a terminal set for Chinese shows an ellipsis two columns wide.
+const char kCutMark[] = "...";
+
+std::string ReportValueCell(bool bPresent, const std::string& strText) {
+  return CutToWidth(ReportCell(bPresent, strText), kValueCellWidth, kCutMark);
+}
+
 void PrintReportTable(const std::vector<ReportRow>& vecRows,
                       const std::string& strIndent, std::ostream& out) {
   std::vector<size_t> vecWidths;

@@ -21,6 +21,23 @@ bool IsCombining(uint32_t cp) {
          (cp >= 0xFE20 && cp <= 0xFE2F);
 }
 
+// The columns of the character at *pi, which moves past it (a cut
+// sequence at the end counts as one character).
+size_t NextCharacter(const std::string& strUtf8, size_t* pi) {
+  const unsigned char* p =
+      reinterpret_cast<const unsigned char*>(strUtf8.data());
+  const size_t n = strUtf8.size();
+  const size_t i = *pi;
+  const unsigned char b = p[i];
+  size_t nBytes = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+  if (i + nBytes > n) nBytes = n - i;
+  uint32_t cp = nBytes == 1 ? b : b & (0x3F >> (nBytes - 1));
+  for (size_t k = 1; k < nBytes; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+  *pi = i + nBytes;
+  if (IsCombining(cp)) return 0;
+  return IsWide(cp) ? 2 : 1;
+}
+
 std::string PadTo(const std::string& strText, size_t nWidth) {
   const size_t nHave = DisplayWidth(strText);
   return nHave >= nWidth ? strText : strText + std::string(nWidth - nHave, ' ');
@@ -120,21 +137,25 @@ class CTextTable : public IRecordWriter {
 
 size_t DisplayWidth(const std::string& strUtf8) {
   size_t nWidth = 0;
-  const unsigned char* p =
-      reinterpret_cast<const unsigned char*>(strUtf8.data());
-  const size_t n = strUtf8.size();
   size_t i = 0;
-  while (i < n) {
-    const unsigned char b = p[i];
-    size_t nBytes = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-    if (i + nBytes > n) nBytes = n - i;
-    uint32_t cp = nBytes == 1 ? b : b & (0x3F >> (nBytes - 1));
-    for (size_t k = 1; k < nBytes; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-    i += nBytes;
-    if (IsCombining(cp)) continue;
-    nWidth += IsWide(cp) ? 2 : 1;
-  }
+  while (i < strUtf8.size()) nWidth += NextCharacter(strUtf8, &i);
   return nWidth;
+}
+
+std::string CutToWidth(const std::string& strUtf8, size_t nWidth,
+                       const std::string& strMark) {
+  if (DisplayWidth(strUtf8) <= nWidth) return strUtf8;
+  const size_t nMark = DisplayWidth(strMark);
+  const size_t nRoom = nWidth > nMark ? nWidth - nMark : 0;
+  size_t nUsed = 0, i = 0;
+  while (i < strUtf8.size()) {
+    size_t iNext = i;
+    const size_t nChar = NextCharacter(strUtf8, &iNext);
+    if (nUsed + nChar > nRoom) break;
+    nUsed += nChar;
+    i = iNext;
+  }
+  return strUtf8.substr(0, i) + strMark;
 }
 
 std::unique_ptr<IRecordWriter> MakeTextTable(std::ostream& out,

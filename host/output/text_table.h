@@ -15,6 +15,12 @@
 // characters take two, combining marks none, everything else one.
 size_t DisplayWidth(const std::string& strUtf8);
 
+// strUtf8 when it takes at most nWidth columns; otherwise its longest
+// start of whole characters that leaves room for strMark, and strMark
+// (the result at most nWidth columns wide).
+std::string CutToWidth(const std::string& strUtf8, size_t nWidth,
+                       const std::string& strMark);
+
 // A block is printed when the list, the pass or the fields change, when
 // nMaxRows records are held (so memory stays bounded on long runs; the
 // next rows form a block of their own), and at Finish().

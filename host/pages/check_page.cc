@@ -38,55 +38,103 @@ void WriteFiles(const CheckReport& report, std::ostream& out) {
   out << "</tbody></table>\n";
 }
 
-void WriteFindings(const CheckReport& report, std::ostream& out) {
-  out << "<h2>Findings</h2>\n<p>"
+// The count of every cause of each list, near the top: what the day's
+// trouble is, before any row of it.
+void WriteCauses(const CheckReport& report, std::ostream& out) {
+  out << "<h2>Findings by cause</h2>\n<p id=\"counts\">"
       << Plural(report.Count(SEVERITY_ERROR), "error") << ", "
       << Plural(report.Count(SEVERITY_WARNING), "warning") << ", "
       << Plural(report.Count(SEVERITY_NOTE), "note") << "</p>\n";
+  if (report.stFindings.Total() == 0) return;
+  out << "<table id=\"causes\"><thead><tr><th>list</th><th>cause</th>"
+         "<th>severity</th><th>findings</th></tr></thead><tbody>\n";
+  for (int i = 0; i < kListCount; ++i) {
+    const char* pList = ListFactOf(static_cast<ListKind>(i)).pName;
+    for (const CauseTally* pGroup :
+         report.stFindings.GroupsOf(static_cast<ListKind>(i))) {
+      const char* pSeverity = SeverityName(pGroup->eSeverity);
+      const char* pCause = CauseName(pGroup->eCause);
+      out << "<tr class=\"" << pSeverity << "\"><td>" << pList << "</td><td>"
+          << "<a href=\"#list=" << pList << "&amp;cause=" << pCause << "\">"
+          << pCause << "</a></td><td>" << pSeverity << "</td><td class=\"n\">"
+          << pGroup->nFindings << "</td></tr>\n";
+    }
+  }
+  out << "</tbody></table>\n<div class=\"charts\">\n";
+  for (int i = 0; i < kListCount; ++i) {
+    const ListKind eList = static_cast<ListKind>(i);
+    std::vector<ChartBar> vecBars;
+    for (const CauseTally* pGroup : report.stFindings.GroupsOf(eList))
+      vecBars.push_back(ChartBar{CauseName(pGroup->eCause), pGroup->nFindings,
+                                 SeverityName(pGroup->eSeverity)});
+    if (!vecBars.empty())
+      WriteBarChart(std::string(ListFactOf(eList).pName) + " findings", vecBars,
+                    out);
+  }
+  out << "</div>\n";
+}
+
+void WriteFindings(const CheckReport& report, size_t nRows, std::ostream& out) {
+  out << "<h2>Findings</h2>\n";
+  const std::vector<const CauseTally*> vecGroups = report.stFindings.Groups();
+  if (vecGroups.empty()) {
+    out << "<p>No findings.</p>\n";
+    return;
+  }
   std::vector<TableFilter> vecFilters = {{"list", "list", {}},
                                          {"cause", "cause", {}}};
-  for (int i = 0; i < kListCount; ++i) {
-    for (const Finding& finding : report.vecFindings) {
-      if (finding.eList != i) continue;
-      vecFilters[0].vecValues.push_back(ListFactOf(finding.eList).pName);
-      break;
-    }
-  }
-  for (int c = 0; c < kCauseCount; ++c) {
-    for (const Finding& finding : report.vecFindings) {
-      if (finding.eCause != c) continue;
-      vecFilters[1].vecValues.push_back(CauseName(finding.eCause));
-      break;
-    }
-  }
+  for (int i = 0; i < kListCount; ++i)
+    if (!report.stFindings.GroupsOf(static_cast<ListKind>(i)).empty())
+      vecFilters[0].vecValues.push_back(
+          ListFactOf(static_cast<ListKind>(i)).pName);
+  for (const CauseTally* pGroup : vecGroups)
+    if (vecFilters[1].vecValues.empty() ||
+        vecFilters[1].vecValues.back() != CauseName(pGroup->eCause))
+      vecFilters[1].vecValues.push_back(CauseName(pGroup->eCause));
   WriteFilters("findings", vecFilters, out);
   out << "<table id=\"findings\"><thead><tr><th>list</th><th>severity</th>"
          "<th>cause</th><th>line</th><th>key</th><th>field</th>"
          "<th>in the file</th><th>sent</th><th>detail</th></tr></thead>"
          "<tbody>\n";
-  for (const Finding& finding : report.vecFindings) {
-    const char* pList = ListFactOf(finding.eList).pName;
-    const char* pSeverity = SeverityName(finding.eSeverity);
-    const char* pCause = CauseName(finding.eCause);
-    out << "<tr class=\"" << pSeverity << "\" data-list=\"" << pList
-        << "\" data-cause=\"" << pCause << "\"><td>" << pList << "</td><td>"
-        << pSeverity << "</td><td>" << pCause << "</td><td class=\"n\">"
-        << (finding.iLine > 0 ? std::to_string(finding.iLine) : "-")
-        << "</td><td class=\"k\">" << HtmlCell(finding.bHasKey, finding.strKey)
-        << "</td><td>" << HtmlCell(!finding.strField.empty(), finding.strField)
-        << "</td><td class=\"v\">"
-        << HtmlCell(finding.bHasValues, finding.strFileValue)
-        << "</td><td class=\"v\">"
-        << HtmlCell(finding.bHasValues, finding.strSentValue) << "</td><td>"
-        << HtmlCell(!finding.strDetail.empty(), finding.strDetail)
-        << "</td></tr>\n";
+  // By list, then cause: each cause's rows of a list together, with the
+  // line of the ones not listed after them.
+  for (int i = 0; i < kListCount; ++i) {
+    for (const CauseTally* pGroup :
+         report.stFindings.GroupsOf(static_cast<ListKind>(i))) {
+      const char* pList = ListFactOf(pGroup->eList).pName;
+      const char* pCause = CauseName(pGroup->eCause);
+      size_t nListed = 0;
+      for (const Finding& finding : pGroup->vecKept) {
+        if (nRows != 0 && nListed >= nRows) break;
+        ++nListed;
+        const char* pSeverity = SeverityName(finding.eSeverity);
+        out << "<tr class=\"" << pSeverity << "\" data-list=\"" << pList
+            << "\" data-cause=\"" << pCause << "\"><td>" << pList << "</td><td>"
+            << pSeverity << "</td><td>" << pCause << "</td><td class=\"n\">"
+            << (finding.iLine > 0 ? std::to_string(finding.iLine) : "-")
+            << "</td><td class=\"k\">"
+            << HtmlValueCell(finding.bHasKey, finding.strKey) << "</td><td>"
+            << HtmlCell(!finding.strField.empty(), finding.strField)
+            << "</td><td class=\"v\">"
+            << HtmlValueCell(finding.bHasValues, finding.strFileValue)
+            << "</td><td class=\"v\">"
+            << HtmlValueCell(finding.bHasValues, finding.strSentValue)
+            << "</td><td>"
+            << HtmlCell(!finding.strDetail.empty(), finding.strDetail)
+            << "</td></tr>\n";
+      }
+      if (nListed < pGroup->nFindings)
+        WriteMoreRow(pList, "cause", pCause, 9, pGroup->nFindings - nListed,
+                     out);
+    }
   }
   out << "</tbody></table>\n";
 }
 
 }  // namespace
 
-void WriteCheckHtml(const CheckReport& report, std::ostream& out) {
+void WriteCheckHtml(const CheckReport& report, size_t nRows,
+                    std::ostream& out) {
   std::string strVerdict = report.bPass ? "pass" : "FAIL";
   strVerdict += " (fails on " + report.strFailOn +
                 ", severities: " + report.PolicyText() + ")";
@@ -111,6 +159,7 @@ void WriteCheckHtml(const CheckReport& report, std::ostream& out) {
           << " sent, fewer than --min " << missed.nMin << "</li>\n";
     out << "</ul>\n";
   }
+  WriteCauses(report, out);
   WriteFiles(report, out);
 
   WriteListCharts(
@@ -140,7 +189,7 @@ void WriteCheckHtml(const CheckReport& report, std::ostream& out) {
     }
     out << "</tbody></table>\n";
   }
-  WriteFindings(report, out);
+  WriteFindings(report, nRows, out);
   WriteNotes(report.vecNotes, out);
   WritePageEnd(out);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/day_files/text_encoding.h"
+#include "host/output/text_table.h"
 #include "host/records/record_view.h"
 
 namespace {
@@ -41,26 +42,32 @@ svg text{font-size:12px;fill:#1d232a}
 .f{display:block}
 .f b{font-weight:600;color:#44505c;margin-right:2px}
 ul.notes li{white-space:pre-wrap}
+tr.more td{background:#f6f7f9;color:#44505c;font-style:italic}
+.cut{border-bottom:1px dotted #66717d;cursor:help}
+rect.error{fill:#c62828}
+rect.warning{fill:#ef6c00}
+rect.note{fill:#607d8b}
 tr.error td:first-child{border-left:4px solid #c62828}
 tr.warning td:first-child{border-left:4px solid #ef6c00}
 )";
 
 // Shows the filters, presets them from the location's fragment, and hides
-// the rows that do not match whenever a choice changes.
+// the rows that do not match whenever a choice changes. A "more" row goes
+// with its group's rows and is not counted as one.
 const char kScript[] = R"(
 document.querySelectorAll(".filters").forEach(function (box) {
   var rows = document.getElementById(box.dataset.table).tBodies[0].rows;
   var selects = box.querySelectorAll("select"), shown = box.querySelector("output");
   var preset = new URLSearchParams(location.hash.slice(1));
   function apply() {
-    var n = 0;
+    var n = 0, all = 0;
     for (var i = 0; i < rows.length; ++i) {
-      var ok = true;
+      var ok = true, more = rows[i].classList.contains("more");
       selects.forEach(function (s) { if (s.value !== "" && rows[i].dataset[s.name] !== s.value) ok = false; });
       rows[i].hidden = !ok;
-      if (ok) ++n;
+      if (!more) { ++all; if (ok) ++n; }
     }
-    shown.textContent = n + " of " + rows.length + " shown";
+    shown.textContent = n + " of " + all + " listed rows shown";
   }
   selects.forEach(function (s) {
     if (preset.has(s.name)) s.value = preset.get(s.name);
@@ -110,6 +117,25 @@ std::string HtmlCell(bool bPresent, const std::string& strText) {
   if (strText.empty() || strText.front() == ' ' || strText.back() == ' ')
     return "&quot;" + HtmlText(strText) + "&quot;";
   return HtmlText(strText);
+}
+
+std::string HtmlValueCell(bool bPresent, const std::string& strText) {
+  const std::string strShown = EscapeControls(ShowUtf8(strText));
+  if (!bPresent || DisplayWidth(strShown) <= kPageValueWidth)
+    return HtmlCell(bPresent, strText);
+  return "<span class=\"cut\" title=\"" + HtmlText(strText) + "\">" +
+         HtmlText(CutToWidth(strShown, kPageValueWidth, "…")) + "</span>";
+}
+
+void WriteMoreRow(const std::string& strList, const std::string& strFilter,
+                  const std::string& strValue, int nColumns, uint64_t nMore,
+                  std::ostream& out) {
+  out << "<tr class=\"more\" data-list=\"" << HtmlText(strList) << "\" data-"
+      << HtmlText(strFilter) << "=\"" << HtmlText(strValue)
+      << "\"><td colspan=\"" << nColumns << "\">… and " << nMore << " more "
+      << HtmlText(strValue) << " in " << HtmlText(strList)
+      << ", not listed here: every one is in the JSON report (--format "
+         "json) and in the text report with --all</td></tr>\n";
 }
 
 void WritePageStart(const std::string& strTitle, bool bPass,

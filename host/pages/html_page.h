@@ -6,6 +6,7 @@
 #ifndef TAVRINK_HOST_PAGES_HTML_PAGE_H_
 #define TAVRINK_HOST_PAGES_HTML_PAGE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -15,6 +16,19 @@
 #include "host/pass/day_pass.h"
 #include "host/records/list_facts.h"
 
+// The rows a page lists of each cause (check) or kind of change (diff) in
+// a list, by default (--html-rows); the rest are counted, and in the JSON
+// report. A page's size then follows the number of causes, not of
+// findings, and it opens about as fast on the worst day as on a clean one
+// (fewer than the text report's 20: each row listed adds to the time a
+// browser takes to open the page).
+const size_t kPageRowsShown = 10;
+
+// The widest a value from the day's files is shown on a page, in columns
+// (a Chinese character takes two); a longer one is cut and marked, and
+// whole in its tooltip.
+const size_t kPageValueWidth = 48;
+
 // strText made safe as HTML text and attribute value: the values come from
 // the day's files and paths, which are outside input. Bytes that are not
 // UTF-8 and control characters show as \xHH.
@@ -23,6 +37,19 @@ std::string HtmlText(const std::string& strText);
 // A value as the text reports show it (quotes around an empty one or one
 // with spaces at its ends, "-" for none), for HTML.
 std::string HtmlCell(bool bPresent, const std::string& strText);
+
+// HtmlCell, cut to kPageValueWidth: the cut value ends in "…" and shows
+// the whole one as its tooltip (title), which a reader can also copy.
+std::string HtmlValueCell(bool bPresent, const std::string& strText);
+
+// The row after the rows listed of a group (a list and a cause or kind of
+// change) that has nMore beyond them: how many, and that every one is in
+// the JSON report and in the text report with --all. It spans nColumns
+// and carries the group's data-list and data-strFilter, so that the
+// filters keep it with its rows; they do not count it as one.
+void WriteMoreRow(const std::string& strList, const std::string& strFilter,
+                  const std::string& strValue, int nColumns, uint64_t nMore,
+                  std::ostream& out);
 
 // The document up to the opening of its body's main part: the title, the
 // styles, a heading and the verdict.

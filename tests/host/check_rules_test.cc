@@ -41,9 +41,10 @@ TEST(CheckPassRule, PassNotEnded) {
     PassResult pass;
     pass.bComplete = c.bComplete;
     pass.strException = c.pException;
-    pass.vecSent[LIST_MEMBER].resize(c.nMembersSent, SentRecord{"1", "", ""});
-    pass.vecSent[LIST_INVESTOR].resize(c.nInvestorsSent,
-                                       SentRecord{"1", "", "", ""});
+    for (int i = 0; i < c.nMembersSent; ++i)
+      pass.vecSent[LIST_MEMBER].push_back(SentRecord{"1", "", ""});
+    for (int i = 0; i < c.nInvestorsSent; ++i)
+      pass.vecSent[LIST_INVESTOR].push_back(SentRecord{"1", "", "", ""});
     Finding finding;
     ASSERT_EQ(JudgePass(pass, 70, &finding), c.bFinding);
     if (!c.bFinding) continue;
@@ -215,6 +216,15 @@ TEST(CheckPassRule, FoldingKeepsOtherListsAndNamesWhatItTook) {
 
 namespace {
 
+// The findings in the order the comparison hands them over.
+struct FindingList : FindingSink {
+  std::vector<Finding> vecFindings;
+  void push_back(const Finding& finding) override {
+    vecFindings.push_back(finding);
+  }
+};
+
+// Views of vecTexts, which outlive them.
 std::vector<RosterLine> Lines(const std::vector<std::string>& vecTexts) {
   std::vector<RosterLine> vecLines;
   for (size_t i = 0; i < vecTexts.size(); ++i)
@@ -229,7 +239,7 @@ SentRecord Trader(const std::string& strId) {
 struct MatchCase {
   const char* pName;
   std::vector<std::string> vecLines;
-  std::vector<SentRecord> vecSent;
+  SentList vecSent;
   std::vector<int> vecNotSent;  // lines
 };
 
@@ -258,11 +268,11 @@ TEST(CheckPassRule, NotSentByKeyAndLine) {
   };
   for (const MatchCase& c : kCases) {
     SCOPED_TRACE(c.pName);
-    std::vector<Finding> vecFindings;
+    FindingList findings;
     CompareRoster(LIST_TRADER, Lines(c.vecLines), false, c.vecSent, nullptr,
-                  &vecFindings);
+                  &findings);
     std::vector<int> vecNotSent;
-    for (const Finding& finding : vecFindings) {
+    for (const Finding& finding : findings.vecFindings) {
       if (finding.eCause != CAUSE_NOT_SENT) continue;
       EXPECT_TRUE(finding.bLost);
       vecNotSent.push_back(finding.iLine);

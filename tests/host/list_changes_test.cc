@@ -13,6 +13,14 @@ SentRecord Investor(const std::string& strId, const std::string& strName) {
   return {strId, "01", strName, "100001"};
 }
 
+// The changes in the order DiffList hands them over.
+struct ChangeList : ChangeSink {
+  std::vector<Change> vecChanges;
+  void push_back(Change change) override {
+    vecChanges.push_back(std::move(change));
+  }
+};
+
 std::vector<std::string> Kinds(const std::vector<Change>& vecChanges) {
   std::vector<std::string> vecKinds;
   for (const Change& change : vecChanges)
@@ -25,7 +33,7 @@ std::vector<std::string> Kinds(const std::vector<Change>& vecChanges) {
 TEST(RecordDiff, KeysSentMoreThanOnceMeetInOrderOfSending) {
   struct Case {
     const char* pName;
-    std::vector<SentRecord> vecBefore, vecAfter;
+    SentList vecBefore, vecAfter;
     std::vector<std::string> vecChanges;
     uint64_t nAdded, nRemoved, nChanged, nDuplicates;
   } cases[] = {
@@ -55,10 +63,10 @@ TEST(RecordDiff, KeysSentMoreThanOnceMeetInOrderOfSending) {
        1},
   };
   for (const Case& c : cases) {
-    std::vector<Change> vecChanges;
+    ChangeList changes;
     const ListDiff diff =
-        DiffList(LIST_INVESTOR, c.vecBefore, c.vecAfter, &vecChanges);
-    EXPECT_EQ(Kinds(vecChanges), c.vecChanges) << c.pName;
+        DiffList(LIST_INVESTOR, c.vecBefore, c.vecAfter, &changes);
+    EXPECT_EQ(Kinds(changes.vecChanges), c.vecChanges) << c.pName;
     EXPECT_EQ(diff.nAdded, c.nAdded) << c.pName;
     EXPECT_EQ(diff.nRemoved, c.nRemoved) << c.pName;
     EXPECT_EQ(diff.nChanged, c.nChanged) << c.pName;

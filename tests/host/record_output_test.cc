@@ -3,6 +3,7 @@
 // aligned text table, and the run's summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -129,6 +130,29 @@ TEST(TextTable, DisplayWidth) {
   };
   for (const Case& c : kCases)
     EXPECT_EQ(c.nWidth, DisplayWidth(c.pText)) << c.pText;
+}
+
+// A value wider than the room is cut at a whole character, never past the
+// width: a wide character that would straddle it goes too.
+TEST(TextTable, CutToWidth) {
+  struct Case {
+    const char* pText;
+    size_t nWidth;
+    const char* pCut;
+  } const kCases[] = {
+      {"abcdef", 6, "abcdef"},
+      {"abcdefg", 6, "abc..."},
+      {"中文中文", 8, "中文中文"},
+      {"中文中文中", 8, "中文..."},
+      {"a中文中文中", 8, "a中文..."},
+      {"ééée", 3, "..."},
+      {"abcd", 2, "..."},
+  };
+  for (const Case& c : kCases) {
+    const std::string strCut = CutToWidth(c.pText, c.nWidth, "...");
+    EXPECT_EQ(c.pCut, strCut) << c.pText;
+    EXPECT_LE(DisplayWidth(strCut), std::max<size_t>(c.nWidth, 3)) << c.pText;
+  }
 }
 
 TEST(TextTable, BlocksAlignedByDisplayWidth) {

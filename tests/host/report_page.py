@@ -7,13 +7,24 @@ the location's fragment), every row shown and no filter with script off, no
 request beyond the file itself, and no error on the console.
 
     report_page.py PAGE EXPECTED.json [--screenshot PNG]
+    report_page.py --load-time PAGE AGAINST [--runs N]
 
 EXPECTED.json:
     {"tables": {"<table id>": [[cell, ...], ...]},
      "bars": {"<chart>": {"<label>": value, ...}},
      "filters": [{"table": id, "set": {"list": "investor"}, "shown": n}],
-     "verdict": "<the verdict's text>"}
-Exit code 0 when everything holds; otherwise every difference is printed.
+     "verdict": "<the verdict's text>",
+     "cuts": [["<value as shown, cut>", "<its tooltip, whole>"], ...],
+     "first_screen": ["<element id>", ...]}
+"cuts" and "first_screen" are optional: the values shown cut, in page
+order; the elements that must be whole in the first screen of a laptop
+(1280 by 720), unscrolled. Exit code 0 when everything holds; otherwise
+every difference is printed.
+
+--load-time opens PAGE and AGAINST in turns, N times each (default 3), each
+in a fresh tab, and prints the median milliseconds from navigation to the
+load event, and to the first rendering after it, as JSON:
+{"page": ms, "against": ms}.
 """
 import argparse
 import json
@@ -42,11 +53,20 @@ READ_PAGE = r"""(() => {
     bars[f.dataset.chart] = chart;
   });
   const verdict = document.getElementById("verdict").innerText.trim();
+  const cuts = Array.from(document.querySelectorAll(".cut")).map(
+      (c) => [c.innerText, c.title]);
+  const bottoms = {};
+  document.querySelectorAll("[id]").forEach((e) => {
+    bottoms[e.id] = e.getBoundingClientRect().bottom; });
   const filters = Array.from(document.querySelectorAll(".filters")).map(
       (f) => ({table: f.dataset.table, hidden: f.hidden,
                shown: f.querySelector("output").textContent}));
-  return {tables, bars, filters, verdict};
+  return {tables, bars, filters, verdict, cuts, bottoms};
 })()"""
+
+
+# The height of a laptop's browser window, in CSS pixels.
+FIRST_SCREEN = 720
 
 
 class Browser:
@@ -184,16 +204,66 @@ def compare(label, got, wanted, failures):
                         f"\n  expected {json.dumps(wanted, ensure_ascii=False)}")
 
 
+def load_ms(browser, url):
+    """Milliseconds from navigation to the load event and a frame drawn
+    after it, in a fresh tab that is closed after."""
+    target = browser.call("Target.createTarget", {"url": "about:blank"})
+    session = browser.call("Target.attachToTarget",
+                           {"targetId": target["targetId"],
+                            "flatten": True})["sessionId"]
+    browser.call("Page.enable", session=session)
+    browser.call("Emulation.setDeviceMetricsOverride",
+                 {"width": 1280, "height": 720, "deviceScaleFactor": 1,
+                  "mobile": False}, session=session)
+    start = time.monotonic()
+    browser.call("Page.navigate", {"url": url}, session=session)
+    browser.wait_event("Page.loadEventFired", session, timeout=300)
+    # A frame drawn after the load: what the reader sees.
+    browser.call("Runtime.evaluate",
+                 {"expression": "new Promise(r => requestAnimationFrame("
+                                "() => setTimeout(r, 0)))",
+                  "awaitPromise": True}, session=session, timeout=300)
+    elapsed = (time.monotonic() - start) * 1000
+    browser.call("Target.closeTarget", {"targetId": target["targetId"]})
+    browser.events = [e for e in browser.events
+                      if e.get("sessionId") != session]
+    return elapsed
+
+
+def load_time(chromium, page, against, runs):
+    urls = ["file://" + urllib.parse.quote(os.path.abspath(p))
+            for p in (page, against)]
+    times = ([], [])
+    browser = Browser(chromium)
+    try:
+        load_ms(browser, urls[1])  # the browser's own start-up
+        for run in range(runs):
+            # In turns, which goes first alternating, so that neither gains
+            # from what the other leaves behind.
+            order = (0, 1) if run % 2 == 0 else (1, 0)
+            for i in order:
+                times[i].append(load_ms(browser, urls[i]))
+    finally:
+        browser.close()
+    median = lambda t: sorted(t)[len(t) // 2]
+    print(json.dumps({"page": median(times[0]), "against": median(times[1])}))
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page")
     parser.add_argument("expected")
     parser.add_argument("--screenshot")
+    parser.add_argument("--load-time", action="store_true")
+    parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--chromium", default=shutil.which("chromium"))
     args = parser.parse_args()
     if not args.chromium:
         print("chromium is not installed (scripts/setup.sh installs it)")
         return 1
+    if args.load_time:
+        return load_time(args.chromium, args.page, args.expected, args.runs)
     with open(args.expected, encoding="utf-8") as f:
         expected = json.load(f)
     url = "file://" + urllib.parse.quote(os.path.abspath(args.page))
@@ -203,6 +273,14 @@ def main():
         session = open_page(browser, url)
         page = evaluate(browser, session, READ_PAGE)
         compare("verdict", page["verdict"], expected["verdict"], failures)
+        if "cuts" in expected:
+            compare("values cut", page["cuts"], expected["cuts"], failures)
+        for element in expected.get("first_screen", []):
+            bottom = page["bottoms"].get(element)
+            if bottom is None or bottom > FIRST_SCREEN:
+                failures.append(f"#{element} not whole in the first screen "
+                                f"(its bottom at {bottom}, the screen's at "
+                                f"{FIRST_SCREEN})")
         for table, rows in expected["tables"].items():
             got = page["tables"].get(table)
             compare(f"table {table}", got and [r["cells"] for r in got],
