@@ -33,13 +33,9 @@ std::string SentShown(const std::string& strBytes) {
 
 Finding Make(ListKind eList, Cause eCause, int iLine, const std::string& strKey,
              const std::string& strDetail) {
-  Finding finding;
-  finding.eList = eList;
-  finding.eCause = eCause;
-  finding.iLine = iLine;
+  Finding finding = MakeFinding(eList, eCause, iLine, strDetail);
   finding.bHasKey = true;
   finding.strKey = strKey;
-  finding.strDetail = strDetail;
   return finding;
 }
 

@@ -95,3 +95,13 @@ bool SeverityOfFailOn(const std::string& strName, int* pSeverity) {
   }
   return true;
 }
+
+Finding MakeFinding(ListKind eList, Cause eCause, int iLine,
+                    const std::string& strDetail) {
+  Finding finding;
+  finding.eList = eList;
+  finding.eCause = eCause;
+  finding.iLine = iLine;
+  finding.strDetail = strDetail;
+  return finding;
+}

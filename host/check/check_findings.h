@@ -94,6 +94,11 @@ struct Finding {
   bool bLost = false;  // the record does not reach the back end
 };
 
+// A finding of eCause in eList at iLine (0: of the whole file or list),
+// without key or values.
+Finding MakeFinding(ListKind eList, Cause eCause, int iLine,
+                    const std::string& strDetail);
+
 // Where the comparisons hand their findings, one at a time, as they find
 // them: a day's findings can outnumber its records, so nothing on the way
 // keeps them all. Named as a container's append, so that a finding goes in

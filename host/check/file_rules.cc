@@ -4,16 +4,6 @@
 
 namespace {
 
-Finding FileFinding(ListKind eKind, Cause eCause, int iLine,
-                    const std::string& strDetail) {
-  Finding finding;
-  finding.eList = eKind;
-  finding.eCause = eCause;
-  finding.iLine = iLine;
-  finding.strDetail = strDetail;
-  return finding;
-}
-
 std::string Lower(std::string strText) {
   for (char& c : strText)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -73,7 +63,7 @@ bool JudgeEncoding(ListKind eKind, const std::string& strEncoding,
   else if (!bMember && strEncoding == "utf-8-bom")
     strIs = "UTF-8 with a byte-order mark";
   if (strIs.empty()) return false;
-  *pFinding = FileFinding(
+  *pFinding = MakeFinding(
       eKind, CAUSE_WRONG_ENCODING, 0,
       "the file is " + strIs + "; the " + ListFactOf(eKind).pName +
           " file must be " + pMust +
@@ -99,7 +89,7 @@ bool JudgeFieldCount(ListKind eKind, const std::vector<RosterLine>& vecLines,
     }
   }
   if (vecLines.empty() || nOther * 2 <= vecLines.size()) return false;
-  *pFinding = FileFinding(
+  *pFinding = MakeFinding(
       eKind, CAUSE_FIELD_COUNT, 0,
       std::to_string(list.nFileFields) + " fields expected, " +
           std::to_string(nMostFields) + " in " + std::to_string(nMost) +
@@ -125,7 +115,7 @@ bool JudgeHeaderLine(ListKind eKind, const std::vector<RosterLine>& vecLines,
   const bool bUnlikeOthers = nOthers > 0 && !HasDigit(IdOf(list, first)) &&
                              nWithDigits * 10 >= nOthers * 9;
   if (!bNamed && !bUnlikeOthers) return false;
-  *pFinding = FileFinding(eKind, CAUSE_HEADER_LINE, first.iLine,
+  *pFinding = MakeFinding(eKind, CAUSE_HEADER_LINE, first.iLine,
                           "a header of column names: the module sends it as a "
                           "record (the format has no header line)");
   return true;
@@ -150,7 +140,7 @@ bool JudgeLastLine(ListKind eKind, const std::string& strBytes,
     strWhy = std::to_string(nFields) + " of " +
              std::to_string(list.nFileFields) + " fields";
   if (strWhy.empty()) return false;
-  *pFinding = FileFinding(eKind, CAUSE_CUT_LAST_LINE, last.iLine,
+  *pFinding = MakeFinding(eKind, CAUSE_CUT_LAST_LINE, last.iLine,
                           "no line end and " + strWhy +
                               ": the file was cut while it was written or "
                               "copied");
@@ -176,7 +166,7 @@ bool JudgeChanged(ListKind eKind, const FileFacts& before,
   strDetail +=
       "): the program and the module may have read different versions; "
       "check it again once it is written whole";
-  *pFinding = FileFinding(eKind, CAUSE_CHANGED_DURING_CHECK, 0, strDetail);
+  *pFinding = MakeFinding(eKind, CAUSE_CHANGED_DURING_CHECK, 0, strDetail);
   return true;
 }
 

@@ -83,11 +83,7 @@ void ReadList(ListKind eKind, ListReport* pList, ListReading* pReading) {
 }
 
 Finding ListFinding(ListKind eKind, Cause eCause, const std::string& strText) {
-  Finding finding;
-  finding.eList = eKind;
-  finding.eCause = eCause;
-  finding.strDetail = strText;
-  return finding;
+  return MakeFinding(eKind, eCause, 0, strText);
 }
 
 // What the command line asks of check, read and checked.
