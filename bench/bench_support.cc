@@ -1,5 +1,8 @@
 #include "bench/bench_support.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -218,6 +221,28 @@ int RunBenchmarks(int argc, char** argv,
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+int RunProgram(const std::string& strProgram, std::vector<std::string> vecArgs,
+               double* pPeak) {
+  std::string strPath = strProgram;
+  std::vector<char*> vecArgv = {&strPath[0]};
+  for (std::string& strArg : vecArgs) vecArgv.push_back(&strArg[0]);
+  vecArgv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open("/dev/null", O_WRONLY);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execv(vecArgv[0], vecArgv.data());
+    _exit(127);
+  }
+  int iStatus = 0;
+  struct rusage usage = {};
+  if (pid <= 0 || wait4(pid, &iStatus, 0, &usage) != pid || !WIFEXITED(iStatus))
+    return -1;
+  if (pPeak != nullptr) *pPeak = static_cast<double>(usage.ru_maxrss) * 1024;
+  return WEXITSTATUS(iStatus);
 }
 
 }  // namespace tavrink_bench

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "host_link/host_api.h"
 
@@ -46,6 +47,12 @@ class PathConfig : public IHostConfig {
 // Ends the program with a message: a check before timing failed, or the
 // work measured was not all done. scripts/bench.sh then fails too.
 [[noreturn]] void Fail(const std::string& strWhat);
+
+// Runs strProgram with vecArgs, its standard output and error to
+// /dev/null; its exit code (-1 when it did not exit), and its peak resident
+// set in bytes in *pPeak when given.
+int RunProgram(const std::string& strProgram, std::vector<std::string> vecArgs,
+               double* pPeak = nullptr);
 
 // A path in the folder of --dir (default /tmp), unique to this process.
 std::string TempPath(const std::string& strStem);

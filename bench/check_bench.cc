@@ -13,12 +13,11 @@
 // process, as an operator starts it.
 //
 // Usage: tavrink_check_bench [--dir D] [Google Benchmark flags]
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -31,24 +30,9 @@ using namespace tavrink_bench;
 const int kMembers = 3000, kInvestors = 50000, kTraders = 8000;
 const int kRuns = 5;
 
-// Runs the program with vecArgs, its output to /dev/null; true when it
-// exited with 0.
+// True when the program exited with 0.
 bool RunHost(std::vector<std::string> vecArgs) {
-  std::string strProgram = TAVRINK_HOST_PATH;
-  std::vector<char*> vecArgv = {&strProgram[0]};
-  for (std::string& strArg : vecArgs) vecArgv.push_back(&strArg[0]);
-  vecArgv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open("/dev/null", O_WRONLY);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    execv(vecArgv[0], vecArgv.data());
-    _exit(127);
-  }
-  int iStatus = 0;
-  return pid > 0 && waitpid(pid, &iStatus, 0) == pid && WIFEXITED(iStatus) &&
-         WEXITSTATUS(iStatus) == 0;
+  return RunProgram(TAVRINK_HOST_PATH, std::move(vecArgs)) == 0;
 }
 
 void WriteConfig(const std::string& strConfig, const std::string& strMembers,

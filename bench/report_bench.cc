@@ -19,14 +19,12 @@
 // The days are generated at run time in --dir and removed after.
 //
 // Usage: tavrink_report_bench [--dir D] [Google Benchmark flags]
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -58,28 +56,8 @@ void WriteText(const std::string& strPath, const std::string& strText) {
     Fail("cannot write " + strPath);
 }
 
-// Runs the program with vecArgs, its standard output and error to
-// /dev/null; its exit code (-1 when it did not exit), and its peak resident
-// set in bytes in *pPeak.
 int RunHost(std::vector<std::string> vecArgs, double* pPeak = nullptr) {
-  std::string strProgram = TAVRINK_HOST_PATH;
-  std::vector<char*> vecArgv = {&strProgram[0]};
-  for (std::string& strArg : vecArgs) vecArgv.push_back(&strArg[0]);
-  vecArgv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open("/dev/null", O_WRONLY);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    execv(vecArgv[0], vecArgv.data());
-    _exit(127);
-  }
-  int iStatus = 0;
-  struct rusage usage = {};
-  if (pid <= 0 || wait4(pid, &iStatus, 0, &usage) != pid || !WIFEXITED(iStatus))
-    return -1;
-  if (pPeak != nullptr) *pPeak = static_cast<double>(usage.ru_maxrss) * 1024;
-  return WEXITSTATUS(iStatus);
+  return RunProgram(TAVRINK_HOST_PATH, std::move(vecArgs), pPeak);
 }
 
 // ---- The days
