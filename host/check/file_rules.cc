@@ -170,41 +170,62 @@ bool JudgeChanged(ListKind eKind, const FileFacts& before,
   return true;
 }
 
+bool CFold::Folds(const Finding& head, const Finding& finding) {
+  return finding.eList == head.eList && finding.eCause != head.eCause &&
+         (head.iLine == 0 || finding.iLine == head.iLine);
+}
+
+void CFold::Add(const Finding& finding) {
+  ++m_mapByCause[finding.eCause];
+  if (finding.iLine > 0 && m_vecLines.size() < kLinesNamed &&
+      (m_vecLines.empty() || m_vecLines.back() != finding.iLine))
+    m_vecLines.push_back(finding.iLine);
+}
+
+void CFold::Add(const CFold& other) {
+  for (const auto& stCause : other.m_mapByCause)
+    m_mapByCause[stCause.first] += stCause.second;
+  for (int iLine : other.m_vecLines)
+    if (m_vecLines.size() < kLinesNamed &&
+        (m_vecLines.empty() || m_vecLines.back() != iLine))
+      m_vecLines.push_back(iLine);
+}
+
+void CFold::Name(Finding* pHead) const {
+  if (m_mapByCause.empty()) return;
+  std::string strFolded;
+  for (const auto& stCause : m_mapByCause)
+    strFolded += (strFolded.empty() ? "" : ", ") +
+                 std::to_string(stCause.second) + " " +
+                 CauseName(static_cast<Cause>(stCause.first));
+  if (!m_vecLines.empty()) {
+    strFolded += m_vecLines.size() == 1 ? " (line" : " (lines";
+    for (size_t i = 0; i < m_vecLines.size(); ++i)
+      strFolded += (i == 0 ? " " : ", ") + std::to_string(m_vecLines[i]);
+    strFolded += m_vecLines.size() == kLinesNamed ? ", ...)" : ")";
+  }
+  pHead->strDetail += "; under it: " + strFolded;
+}
+
 void FoldFindings(ListKind eKind, size_t nFrom, int iLine, Finding* pHead,
-                  std::vector<Finding>* pFindings) {
-  const size_t kLinesNamed = 5;
-  std::map<int, uint64_t> mapByCause;
-  std::vector<int> vecLines;
+                  std::vector<Finding>* pFindings, const CFold* pBefore) {
+  Finding head = *pHead;
+  head.eList = eKind;
+  head.iLine = iLine;
+  CFold fold;
+  if (pBefore != nullptr) fold.Add(*pBefore);
   size_t nKept = nFrom;
   for (size_t i = nFrom; i < pFindings->size(); ++i) {
     Finding& finding = (*pFindings)[i];
-    const bool bFolds = finding.eList == eKind &&
-                        finding.eCause != pHead->eCause &&
-                        (iLine == 0 || finding.iLine == iLine);
-    if (!bFolds) {
+    if (!CFold::Folds(head, finding)) {
       if (nKept != i) (*pFindings)[nKept] = std::move(finding);
       ++nKept;
       continue;
     }
-    ++mapByCause[finding.eCause];
-    if (finding.iLine > 0 && vecLines.size() < kLinesNamed &&
-        (vecLines.empty() || vecLines.back() != finding.iLine))
-      vecLines.push_back(finding.iLine);
+    fold.Add(finding);
   }
   pFindings->resize(nKept);
-  if (mapByCause.empty()) return;
-  std::string strFolded;
-  for (const auto& stCause : mapByCause)
-    strFolded += (strFolded.empty() ? "" : ", ") +
-                 std::to_string(stCause.second) + " " +
-                 CauseName(static_cast<Cause>(stCause.first));
-  if (!vecLines.empty()) {
-    strFolded += vecLines.size() == 1 ? " (line" : " (lines";
-    for (size_t i = 0; i < vecLines.size(); ++i)
-      strFolded += (i == 0 ? " " : ", ") + std::to_string(vecLines[i]);
-    strFolded += vecLines.size() == kLinesNamed ? ", ...)" : ")";
-  }
-  pHead->strDetail += "; under it: " + strFolded;
+  fold.Name(pHead);
 }
 
 std::string FileDateOf(const std::string& strPath) {

@@ -7,6 +7,7 @@
 #ifndef TAVRINK_HOST_CHECK_FILE_RULES_H_
 #define TAVRINK_HOST_CHECK_FILE_RULES_H_
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,33 @@ bool JudgeLastLine(ListKind eKind, const std::string& strBytes,
 bool JudgeChanged(ListKind eKind, const FileFacts& before,
                   const FileFacts& after, bool bSameBytes, Finding* pFinding);
 
+// What folds under a finding of a whole file or line: a count per cause
+// and the first lines, gathered one finding at a time.
+class CFold {
+ public:
+  // True when finding folds under head: of head's list and not of its
+  // cause, and of head's line when that is not 0.
+  static bool Folds(const Finding& head, const Finding& finding);
+  void Add(const Finding& finding);
+  // Adds what other gathered, after what this one has.
+  void Add(const CFold& other);
+  // Names what was gathered in pHead's detail (nothing when nothing was).
+  void Name(Finding* pHead) const;
+
+ private:
+  static const size_t kLinesNamed = 5;
+  std::map<int, uint64_t> m_mapByCause;
+  std::vector<int> m_vecLines;
+};
+
 // Moves the findings of eKind from index nFrom on that fold under *pHead
 // (all of them, or those of iLine when it is not 0, never pHead's own
 // cause's) out of *pFindings, and names them in pHead's detail: a count per
-// cause and the first lines.
+// cause and the first lines; pBefore (when given) gathered findings that
+// came before those of *pFindings.
 void FoldFindings(ListKind eKind, size_t nFrom, int iLine, Finding* pHead,
-                  std::vector<Finding>* pFindings);
+                  std::vector<Finding>* pFindings,
+                  const CFold* pBefore = nullptr);
 
 // The date in a member file's name, as the module takes it: the 8
 // characters before a four-character extension, after the last separator;

@@ -20,9 +20,10 @@ bool JudgePass(const PassResult& pass, uint64_t nMaxTicks, Finding* pFinding) {
 }
 
 void JudgeAccounted(ListKind eKind, uint64_t nInFile, uint64_t nSent,
-                    size_t nFrom, std::vector<Finding>* pFindings) {
+                    size_t nFrom, std::vector<Finding>* pFindings,
+                    uint64_t nLostElsewhere) {
   if (nSent >= nInFile) return;
-  uint64_t nLost = 0;
+  uint64_t nLost = nLostElsewhere;
   for (size_t i = nFrom; i < pFindings->size(); ++i) {
     const Finding& finding = (*pFindings)[i];
     if (finding.eList != eKind) continue;

@@ -19,9 +19,11 @@ bool JudgePass(const PassResult& pass, uint64_t nMaxTicks, Finding* pFinding);
 // The rule that a list never sends fewer records than its file holds
 // without a finding that explains every one: a finding of the whole list
 // that keeps it from being sent as it stands, or one per record lost. When
-// the findings of eKind from nFrom on explain fewer than nInFile - nSent,
-// one not_sent finding gives the rest.
+// the findings of eKind from nFrom on (and nLostElsewhere records that
+// findings kept elsewhere name) explain fewer than nInFile - nSent, one
+// not_sent finding gives the rest.
 void JudgeAccounted(ListKind eKind, uint64_t nInFile, uint64_t nSent,
-                    size_t nFrom, std::vector<Finding>* pFindings);
+                    size_t nFrom, std::vector<Finding>* pFindings,
+                    uint64_t nLostElsewhere = 0);
 
 #endif  // TAVRINK_HOST_CHECK_PASS_RULES_H_

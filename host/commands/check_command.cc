@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/check/check_compare.h"
@@ -180,18 +183,84 @@ std::string HeldBackText(const CheckReport& report, const ListReport& list) {
          report.strTradingDateFrom + "): no member is sent";
 }
 
-// The comparisons' findings into the day's list of them, which the
-// verdict folds, orders and gives their severity before any is written.
-class CFindingList : public FindingSink {
+// The severity the policy gives a finding of eCause (bRaised: raised to an
+// error unless the operator set the cause).
+Severity SeverityOf(const SeverityPolicy& policy, Cause eCause, bool bRaised) {
+  if (bRaised && !policy.bSet[eCause]) return SEVERITY_ERROR;
+  return policy.eSeverity[eCause];
+}
+
+// The findings of one list's record comparison. A day's findings can
+// outnumber its records many times, so they are not kept: the comparison
+// runs once while the day is judged, for what the verdict needs of them
+// (what folds under the file's own findings, the records they name lost,
+// the count of each cause), and again while the report is written, when
+// each goes out in its place.
+struct CompareStream {
+  bool bRan = false;              // the comparison ran for the list
+  bool bFolded = false;           // the whole list folded under one finding
+  std::vector<Finding> vecHeads;  // the file's own findings, in fold order
+  std::vector<CFold> vecHeadFolds;
+  CFold stKept;  // what does not fold under a head
+  uint64_t nLost = 0;
+  std::map<std::pair<int, bool>, uint64_t> mapKept;  // by cause, bRaised
+  std::function<void(FindingSink*)> fnCompare;
+
+  // The head a finding folds under: line heads first, then those of the
+  // whole file; -1 for none.
+  int HeadOf(const Finding& finding) const {
+    for (int iPass = 0; iPass < 2; ++iPass)
+      for (size_t i = 0; i < vecHeads.size(); ++i)
+        if ((vecHeads[i].iLine > 0) == (iPass == 0) &&
+            CFold::Folds(vecHeads[i], finding))
+          return static_cast<int>(i);
+    return -1;
+  }
+};
+
+struct CompareStreams {
+  std::set<std::string> setAgencies;  // that the day's members send
+  CompareStream lists[kListCount];
+};
+
+// The judging run of a comparison.
+class CStreamJudge : public FindingSink {
  public:
-  explicit CFindingList(std::vector<Finding>* pFindings)
-      : m_pFindings(pFindings) {}
+  explicit CStreamJudge(CompareStream* pStream) : m_pStream(pStream) {}
   void push_back(const Finding& finding) override {
-    m_pFindings->push_back(finding);
+    CompareStream& stream = *m_pStream;
+    const int iHead = stream.HeadOf(finding);
+    if (iHead >= 0) {
+      stream.vecHeadFolds[iHead].Add(finding);
+      return;
+    }
+    stream.stKept.Add(finding);
+    stream.nLost += finding.bLost;
+    ++stream.mapKept[{finding.eCause, finding.bRaised}];
   }
 
  private:
-  std::vector<Finding>* m_pFindings;
+  CompareStream* m_pStream;
+};
+
+// The writing run of a comparison: each finding that does not fold, with
+// its severity, unless ignored.
+class CStreamWriter : public FindingSink {
+ public:
+  CStreamWriter(const CompareStream& stream, const SeverityPolicy& policy,
+                std::function<void(const Finding&)> fnWrite)
+      : m_stream(stream), m_policy(policy), m_fnWrite(std::move(fnWrite)) {}
+  void push_back(const Finding& finding) override {
+    if (m_stream.HeadOf(finding) >= 0) return;
+    Finding written = finding;
+    written.eSeverity = SeverityOf(m_policy, finding.eCause, finding.bRaised);
+    if (written.eSeverity != SEVERITY_IGNORE) m_fnWrite(written);
+  }
+
+ private:
+  const CompareStream& m_stream;
+  const SeverityPolicy& m_policy;
+  std::function<void(const Finding&)> m_fnWrite;
 };
 
 // The changes of check --against are only counted (ListDiff).
@@ -203,7 +272,8 @@ class CChangesCounted : public ChangeSink {
 // The findings of one configured list, after the pass.
 void JudgeList(ListKind eKind, const ListReading& reading,
                const PassResult& pass, bool bEnabled,
-               const std::set<std::string>* pAgencies, CheckReport* pReport) {
+               const std::set<std::string>* pAgencies, CompareStreams* pStreams,
+               CheckReport* pReport) {
   std::vector<Finding>* pFindings = &pReport->vecFindings;
   ListReport& list = pReport->lists[eKind];
   const size_t nFrom = pFindings->size();
@@ -232,34 +302,42 @@ void JudgeList(ListKind eKind, const ListReading& reading,
   else if (list.nSent == 0)
     pFindings->push_back(
         ListFinding(eKind, CAUSE_EMPTY_LIST, "loaded, but no record sent"));
-  CFindingList findings(pFindings);
-  if (eKind == LIST_MEMBER)
-    CompareMembers(reading.stMembers.vecElements, pass.vecSent[eKind],
-                   &findings);
-  else
-    CompareRoster(
-        eKind, reading.vecLines,
-        list.strEncoding == "utf-8" || list.strEncoding == "utf-8-bom",
-        pass.vecSent[eKind], pAgencies, &findings);
+  CompareStream& stream = pStreams->lists[eKind];
+  const SentList& vecSent = pass.vecSent[eKind];
+  const bool bUtf8 =
+      list.strEncoding == "utf-8" || list.strEncoding == "utf-8-bom";
+  stream.fnCompare = [eKind, &reading, &vecSent, bUtf8,
+                      pAgencies](FindingSink* pSink) {
+    if (eKind == LIST_MEMBER)
+      CompareMembers(reading.stMembers.vecElements, vecSent, pSink);
+    else
+      CompareRoster(eKind, reading.vecLines, bUtf8, vecSent, pAgencies, pSink);
+  };
+  stream.bRan = true;
+  stream.vecHeads = vecHeads;
+  stream.vecHeadFolds.assign(vecHeads.size(), CFold());
+  CStreamJudge judge(&stream);
+  stream.fnCompare(&judge);
   // A line's own cause takes its line's findings; a cause of the whole file
   // takes all of them.
-  for (Finding& head : vecHeads)
-    if (head.iLine > 0)
-      FoldFindings(eKind, nFrom, head.iLine, &head, pFindings);
-  for (Finding& head : vecHeads)
-    if (head.iLine == 0) FoldFindings(eKind, nFrom, 0, &head, pFindings);
+  for (int iPass = 0; iPass < 2; ++iPass)
+    for (size_t i = 0; i < vecHeads.size(); ++i)
+      if ((vecHeads[i].iLine > 0) == (iPass == 0))
+        FoldFindings(eKind, nFrom, vecHeads[i].iLine, &vecHeads[i], pFindings,
+                     &stream.vecHeadFolds[i]);
   pFindings->insert(pFindings->end(), vecHeads.begin(), vecHeads.end());
-  JudgeAccounted(eKind, list.nInFile, list.nSent, nFrom, pFindings);
+  JudgeAccounted(eKind, list.nInFile, list.nSent, nFrom, pFindings,
+                 stream.nLost);
 }
 
 // Every list's findings, by list and then line.
 void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
-                bool bEnabled, CheckReport* pReport) {
+                bool bEnabled, CompareStreams* pStreams, CheckReport* pReport) {
   std::vector<Finding>& vecFindings = pReport->vecFindings;
   bool bAnyConfigured = false;
   for (const ListReport& list : pReport->lists)
     bAnyConfigured = bAnyConfigured || list.bConfigured;
-  std::set<std::string> setAgencies;
+  std::set<std::string>& setAgencies = pStreams->setAgencies;
   for (size_t i = 0; i < pass.vecSent[LIST_MEMBER].size(); ++i)
     setAgencies.insert(std::string(pass.vecSent[LIST_MEMBER].Value(i, 0)));
   for (int i = 0; i < kListCount; ++i) {
@@ -269,7 +347,7 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
     if (list.bConfigured) {
       JudgeList(eKind, readings[i], pass, bEnabled,
                 pass.vecSent[LIST_MEMBER].empty() ? nullptr : &setAgencies,
-                pReport);
+                pStreams, pReport);
     } else if (!bAnyConfigured) {
       vecFindings.push_back(ListFinding(
           eKind, CAUSE_NOT_LOADED,
@@ -283,7 +361,7 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
 // before it: a list read at two versions gets one finding, and none of its
 // others (they would judge a mixture).
 void JudgeUnchanged(const ListReading readings[kListCount],
-                    CheckReport* pReport) {
+                    CompareStreams* pStreams, CheckReport* pReport) {
   std::vector<Finding>& vecFindings = pReport->vecFindings;
   for (int i = 0; i < kListCount; ++i) {
     const ListKind eKind = static_cast<ListKind>(i);
@@ -297,7 +375,9 @@ void JudgeUnchanged(const ListReading readings[kListCount],
         !before.bRead || FileHoldsBytes(list.strResolved, before.strBytes);
     Finding finding;
     if (!JudgeChanged(eKind, before, after, bSameBytes, &finding)) continue;
-    FoldFindings(eKind, 0, 0, &finding, &vecFindings);
+    CompareStream& stream = pStreams->lists[i];
+    FoldFindings(eKind, 0, 0, &finding, &vecFindings, &stream.stKept);
+    stream.bFolded = true;
     vecFindings.push_back(finding);
   }
 }
@@ -305,14 +385,13 @@ void JudgeUnchanged(const ListReading readings[kListCount],
 // The verdict: the policy gives each finding its severity (leaving out the
 // ignored); an error, a finding at --fail-on or above, or a list under its
 // --min fails the day.
-void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
+void JudgeDay(const CheckSettings& settings, const CompareStreams* pStreams,
+              CheckReport* pReport) {
   const SeverityPolicy& policy = settings.stPolicy;
   std::vector<Finding>& vecFindings = pReport->vecFindings;
   size_t nKept = 0;
   for (Finding& finding : vecFindings) {
-    finding.eSeverity = policy.eSeverity[finding.eCause];
-    if (finding.bRaised && !policy.bSet[finding.eCause])
-      finding.eSeverity = SEVERITY_ERROR;
+    finding.eSeverity = SeverityOf(policy, finding.eCause, finding.bRaised);
     if (finding.eSeverity == SEVERITY_IGNORE) {
       ++pReport->mapIgnored[finding.eCause];
       continue;
@@ -328,10 +407,23 @@ void JudgeDay(const CheckSettings& settings, CheckReport* pReport) {
                      return a.iLine < b.iLine;
                    });
   pReport->bPass = true;
-  for (const Finding& finding : vecFindings) {
-    const int iSeverity = finding.eSeverity;
+  auto judge = [&](int iSeverity) {
     if (iSeverity >= settings.iSeverityFailing || iSeverity == SEVERITY_ERROR)
       pReport->bPass = false;
+  };
+  for (const Finding& finding : vecFindings) judge(finding.eSeverity);
+  for (int i = 0; pStreams != nullptr && i < kListCount; ++i) {
+    const CompareStream& stream = pStreams->lists[i];
+    if (!stream.bRan || stream.bFolded) continue;
+    for (const auto& stKept : stream.mapKept) {
+      const Cause eCause = static_cast<Cause>(stKept.first.first);
+      const Severity eSeverity =
+          SeverityOf(policy, eCause, stKept.first.second);
+      if (eSeverity == SEVERITY_IGNORE)
+        pReport->mapIgnored[eCause] += stKept.second;
+      else
+        judge(eSeverity);
+    }
   }
   for (int i = 0; i < kListCount; ++i) {
     if (pReport->lists[i].nSent < static_cast<uint64_t>(settings.nMin[i])) {
@@ -439,7 +531,8 @@ int Fail(int iCode, const std::string& strText) {
 // report that could not be written. The JSON report takes every finding;
 // the text report and the page only the first of each cause, so only as
 // many are kept (every one for the text report with --all).
-int WriteCheck(const CheckOptions& options, CheckReport* pReport) {
+int WriteCheck(const CheckOptions& options, const CompareStreams* pStreams,
+               CheckReport* pReport) {
   CheckReport& report = *pReport;
   const bool bJson = options.strFormat == "json";
   const size_t nText = options.bAll ? 0 : kTextShown;
@@ -454,9 +547,32 @@ int WriteCheck(const CheckOptions& options, CheckReport* pReport) {
     return Fail(EXIT_IO, strError);
   if (bJson) WriteCheckJsonFiles(report, output.Stream());
   report.stFindings = CFindingTally(nKept);
-  for (const Finding& finding : report.vecFindings) {
+  auto write = [&](const Finding& finding) {
     report.stFindings.Add(finding);
     if (bJson) WriteFindingJson(finding, output.Stream());
+  };
+  // The findings kept in order of list and line; each list's comparison,
+  // run again, puts its own in their places (at the same line after those
+  // kept, which were made before it).
+  const std::vector<Finding>& vecKept = report.vecFindings;
+  size_t iNext = 0;
+  for (int i = 0; i < kListCount; ++i) {
+    auto before = [&](int iLine) {
+      while (iNext < vecKept.size() && vecKept[iNext].eList == i &&
+             vecKept[iNext].iLine < iLine)
+        write(vecKept[iNext++]);
+    };
+    const CompareStream* pStream =
+        pStreams == nullptr ? nullptr : &pStreams->lists[i];
+    if (pStream != nullptr && pStream->bRan && !pStream->bFolded) {
+      CStreamWriter writer(*pStream, report.stPolicy, [&](const Finding& f) {
+        before(f.iLine);
+        write(f);
+      });
+      pStream->fnCompare(&writer);
+    }
+    while (iNext < vecKept.size() && vecKept[iNext].eList == i)
+      write(vecKept[iNext++]);
   }
   std::vector<Finding>().swap(report.vecFindings);
   if (!options.strHtml.empty() && !WriteReportFile(
@@ -516,8 +632,8 @@ int CheckCommand(const CheckOptions& options) {
 
   if (!bSettled) {
     // Files still being written are not judged, nor handed to the module.
-    JudgeDay(settings, &report);
-    return WriteCheck(options, &report);
+    JudgeDay(settings, nullptr, &report);
+    return WriteCheck(options, nullptr, &report);
   }
   iCode = PassDay(options.strModule, &config, &day, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
@@ -527,15 +643,16 @@ int CheckCommand(const CheckOptions& options) {
   report.nTimerCalls = day.stPass.nTicks;
 
   JudgeConfig(config, &report.vecFindings);
-  JudgeLists(readings, day.stPass, bEnabled, &report);
+  CompareStreams streams;
+  JudgeLists(readings, day.stPass, bEnabled, &streams, &report);
   Finding pass;
   if (JudgePass(day.stPass, day.nMaxTicks, &pass))
     report.vecFindings.push_back(pass);
-  JudgeUnchanged(readings, &report);
+  JudgeUnchanged(readings, &streams, &report);
   if (!options.strAgainst.empty()) {
     iCode = JudgeAgainst(options, settings, day.stPass, &report, &strError);
     if (iCode != EXIT_DONE) return Fail(iCode, strError);
   }
-  JudgeDay(settings, &report);
-  return WriteCheck(options, &report);
+  JudgeDay(settings, &streams, &report);
+  return WriteCheck(options, &streams, &report);
 }
