@@ -56,9 +56,11 @@ struct CheckReport {
   std::string strTradingDate;          // as the module gets it
   std::string strTradingDateFrom;      // where it came from, in words
   ListReport lists[kListCount];
-  // The findings while the day is judged (folded, ordered by list and
-  // line, given their severity); then counted into stFindings, which keeps
-  // the first rows of each cause, as the JSON report is written.
+  // The findings of the day but those of the record comparisons, which
+  // check does not keep (they come again as the report is written), while
+  // the day is judged (folded, ordered by list and line, given their
+  // severity); then counted into stFindings, which keeps the first rows of
+  // each cause, as the JSON report is written.
   std::vector<Finding> vecFindings;
   CFindingTally stFindings;
   std::vector<MinimumMissed> vecMinimumsMissed;
