@@ -273,12 +273,7 @@ class CheckDays(unittest.TestCase):
                 continue
             with self.subTest(day=name), \
                     tempfile.TemporaryDirectory() as temp:
-                day = os.path.join(temp, folder)
-                os.mkdir(day)
-                for f in FILES:
-                    shutil.copy(os.path.join(EXAMPLES, f), day)
-                for change in changes:
-                    change(day)
+                day = make_day(temp, changes, folder)
                 result = self.run_check(day, args)
                 out = result.stdout.decode("utf-8", "replace")
                 lines = [json.loads(line) for line in out.splitlines()
