@@ -23,6 +23,13 @@ bool PlatformIsTerminal(FILE* pStream);
 // (the ANSI code page on Windows, bytes on POSIX); empty when unknown.
 std::string PlatformCurrentFolder();
 
+// True when the byte c opens a two-byte character of the code page that
+// the platform's narrow paths are in (IsDBCSLeadByte of the ANSI code page
+// on Windows). Its second byte may then be 0x5C, the backslash: GBK's 運,
+// 誠 and 錦 end in one. False on POSIX, whose paths are bytes in UTF-8
+// (or another code where no byte of a longer character is below 0x80).
+bool PlatformIsPathLeadByte(unsigned char c);
+
 // ---- Code pages ---------------------------------------------------------
 
 // Converts GBK bytes (the ANSI code page of the target) to UTF-8 for

@@ -14,24 +14,47 @@ const char kSeparator = static_cast<char>(fs::path::preferred_separator);
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// True when strPath ends in a separator of its own, not in the second byte
+// of a two-byte character.
+bool EndsWithSeparator(const std::string& strPath) {
+  return !strPath.empty() && LastSeparatorOf(strPath) == strPath.size() - 1;
+}
+
 // The folder part of a path, separator rule as in IsAbsolutePath; empty
 // when the path is a bare name.
 std::string FolderPart(const std::string& strPath) {
-  const size_t nPos = strPath.find_last_of("/\\");
+  const size_t nPos = LastSeparatorOf(strPath);
   if (nPos == std::string::npos) return std::string();
   return strPath.substr(0, nPos + 1);
+}
+
+// strFolder without the separators at its end.
+void DropTrailingSeparators(std::string* pFolder) {
+  while (EndsWithSeparator(*pFolder)) pFolder->pop_back();
 }
 
 // The folder above the one that holds strFile, with a separator at its end;
 // empty when strFile names no such folder.
 std::string FolderAbove(const std::string& strFile) {
   std::string strFolder = FolderPart(strFile);
-  while (!strFolder.empty() && IsSeparator(strFolder.back()))
-    strFolder.pop_back();
+  DropTrailingSeparators(&strFolder);
   return FolderPart(strFolder);
 }
 
 }  // namespace
+
+size_t LastSeparatorOf(const std::string& strPath) {
+  size_t nLast = std::string::npos;
+  for (size_t i = 0; i < strPath.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(strPath[i]);
+    if (PlatformIsPathLeadByte(c)) {
+      ++i;  // its second byte is part of the character, whatever it is
+      continue;
+    }
+    if (IsSeparator(strPath[i])) nLast = i;
+  }
+  return nLast;
+}
 
 bool IsAbsolutePath(const std::string& strPath) {
   if (strPath.empty()) return false;
@@ -46,7 +69,7 @@ std::string ResolveAgainstFolder(const std::string& strFolder,
   if (strPath.empty() || IsAbsolutePath(strPath) || strFolder.empty())
     return strPath;
   std::string strResult = strFolder;
-  if (!IsSeparator(strResult.back())) strResult.push_back(kSeparator);
+  if (!EndsWithSeparator(strResult)) strResult.push_back(kSeparator);
   // A slash is never the second byte of a GBK character, so the rewrite
   // cannot touch a character of a name.
   for (char c : strPath) strResult.push_back(c == '/' ? kSeparator : c);
@@ -67,7 +90,7 @@ std::string AbsolutePathOf(const std::string& strPath) {
 
 std::string FolderOf(const std::string& strFile) {
   std::string strFolder = FolderPart(AbsolutePathOf(strFile));
-  while (strFolder.size() > 1 && IsSeparator(strFolder.back()) &&
+  while (strFolder.size() > 1 && EndsWithSeparator(strFolder) &&
          !(strFolder.size() == 3 && strFolder[1] == ':'))
     strFolder.pop_back();
   return strFolder;
@@ -87,7 +110,7 @@ std::string DefaultModulePath(const char* pArgv0) {
 }
 
 std::string AsLoadablePath(const std::string& strPath) {
-  if (strPath.empty() || strPath.find_first_of("/\\") != std::string::npos)
+  if (strPath.empty() || LastSeparatorOf(strPath) != std::string::npos)
     return strPath;
   return std::string(".") + kSeparator + strPath;
 }

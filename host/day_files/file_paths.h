@@ -13,6 +13,12 @@
 // same wherever it is used.
 bool IsAbsolutePath(const std::string& strPath);
 
+// The position of the last separator in strPath (a slash or a backslash),
+// or npos. A backslash that is the second byte of a two-byte character of
+// the system's code page is part of that character, not a separator (a
+// folder named 行情運 in GBK ends in 0x5C).
+size_t LastSeparatorOf(const std::string& strPath);
+
 // strPath as the module should see it: unchanged when empty or absolute,
 // else joined to strFolder with the platform's separator (forward slashes in
 // strPath become that separator too, so that a Windows path reads as one).

@@ -32,6 +32,8 @@ std::string PlatformCurrentFolder() {
                                                        : std::string();
 }
 
+bool PlatformIsPathLeadByte(unsigned char) { return false; }
+
 bool PlatformAppendGbkChar(const char* p, size_t n, std::string* pOut) {
   static iconv_t cd = OpenConverter("UTF-8", "GBK");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;

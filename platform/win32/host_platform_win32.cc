@@ -56,6 +56,8 @@ std::string PlatformCurrentFolder() {
                                        : std::string();
 }
 
+bool PlatformIsPathLeadByte(unsigned char c) { return IsDBCSLeadByte(c) != 0; }
+
 bool PlatformAppendGbkChar(const char *p, size_t n, std::string *pOut) {
   wchar_t w[2];
   const int nWide = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, p,

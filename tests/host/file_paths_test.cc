@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "platform/host_platform.h"
+
 namespace {
 
 const std::string kSep(
@@ -97,6 +99,34 @@ TEST(FilePaths, ExampleConfigBesideTheProgram) {
     EXPECT_EQ(c.strExpected, ExampleConfigFor(c.strProgram, c.strFallback))
         << c.strProgram << " | " << c.strFallback;
   fs::remove_all(root);
+}
+
+// A folder named in the system's code page whose last character ends in the
+// byte of a backslash (行情運 in GBK: D0 D0 C7 E9 DF 5C): the character is
+// part of the name, not a separator. Only a code page of two-byte characters
+// has such names; a POSIX system's paths are UTF-8.
+TEST(FilePaths, GbkNamesWhoseSecondByteIsABackslash) {
+  if (!PlatformIsPathLeadByte(0xDF))
+    GTEST_SKIP() << "the system's paths have no two-byte characters";
+  const std::string strFolder = "C:\\\xD0\xD0\xC7\xE9\xDF\x5C";
+  struct Case {
+    std::string strPath;
+    size_t nLastSeparator;
+  } const kCases[] = {
+      {strFolder, 2},
+      {strFolder + "\\day.ini", strFolder.size()},
+      {"\xD5\x5C\xE5\x5C\x9C\x5C", std::string::npos},  // 誠錦淺
+      {"a\\\xDF\x5C/b", 4},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(c.nLastSeparator, LastSeparatorOf(c.strPath)) << c.strPath;
+
+  EXPECT_EQ(strFolder + "\\a.tsv", ResolveAgainstFolder(strFolder, "a.tsv"));
+  EXPECT_EQ(strFolder, FolderOf(strFolder + "\\day.ini"));
+  EXPECT_EQ(strFolder + "\\b.tsv",
+            ResolveAgainstFolder(FolderOf(strFolder + "\\day.ini"), "b.tsv"));
+  // A bare name of such characters is loaded from the current folder.
+  EXPECT_EQ(".\\\xDF\x5C.dll", AsLoadablePath("\xDF\x5C.dll"));
 }
 
 }  // namespace
