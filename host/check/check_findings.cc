@@ -83,6 +83,11 @@ bool SeverityPolicy::Set(const std::string& strItem, std::string* pError) {
   return true;
 }
 
+Severity SeverityPolicy::Of(Cause eCause, bool bRaised) const {
+  if (bRaised && !bSet[eCause]) return SEVERITY_ERROR;
+  return eSeverity[eCause];
+}
+
 bool SeverityOfFailOn(const std::string& strName, int* pSeverity) {
   if (strName == "error") {
     *pSeverity = SEVERITY_ERROR;

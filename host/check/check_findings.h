@@ -67,6 +67,9 @@ struct SeverityPolicy {
   // Applies "CAUSE=error|warning|note|ignore"; false, with the reason in
   // *pError, for an unknown cause or level.
   bool Set(const std::string& strItem, std::string* pError);
+  // The severity of a finding of eCause: the cause's, or an error when
+  // bRaised (see Finding::bRaised) unless the operator set the cause.
+  Severity Of(Cause eCause, bool bRaised) const;
 };
 // The severity of a --fail-on name; false for an unknown one. "never" gives
 // a severity above every finding's.

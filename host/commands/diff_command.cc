@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "host/day_files/text_encoding.h"
+#include "host/diff/change_limits.h"
 #include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/diff_page.h"

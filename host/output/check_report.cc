@@ -57,30 +57,6 @@ std::string SeverityCounts(const CheckReport& report) {
 
 }  // namespace
 
-std::string ListReport::ErrorText() const {
-  std::string strText = strError;
-  if (iErrorLine > 0) {
-    strText += " (line " + std::to_string(iErrorLine);
-    if (iErrorColumn > 0) strText += ", column " + std::to_string(iErrorColumn);
-    strText += ")";
-  }
-  return strText;
-}
-
-uint64_t CheckReport::Count(Severity eSeverity) const {
-  return stFindings.Count(eSeverity);
-}
-
-std::string CheckReport::PolicyText() const {
-  std::string strText;
-  for (int c = 0; c < kCauseCount; ++c)
-    if (stPolicy.bSet[c])
-      strText += std::string(strText.empty() ? "" : ", ") +
-                 CauseName(static_cast<Cause>(c)) + "=" +
-                 SeverityName(stPolicy.eSeverity[c]);
-  return strText.empty() ? "the defaults" : strText;
-}
-
 void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out) {
   for (int i = 0; i < kListCount; ++i)
     out << JsonLine(FileJson(static_cast<ListKind>(i), report.lists[i]))

@@ -1,28 +1,14 @@
 #include "host/output/diff_report.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "host/day_files/text_encoding.h"
+#include "host/diff/change_limits.h"
 #include "host/output/report_table.h"
 #include "host/output/report_values.h"
 #include "host/records/record_view.h"
 
 namespace {
-
-std::string PercentText(double dPercent) {
-  char szText[32];
-  snprintf(szText, sizeof(szText), "%.2f%%", dPercent);
-  return szText;
-}
-
-// "12.5" for 12.5, "10" for 10: --max-change as the operator wrote it.
-std::string NumberText(double d) {
-  char szText[32];
-  snprintf(szText, sizeof(szText), "%g", d);
-  return szText;
-}
 
 Json RecordJson(ListKind eList, const std::vector<std::string>& vecRecord) {
   const ListFact& fact = ListFactOf(eList);
@@ -142,61 +128,6 @@ void WriteGroup(const DiffReport& report, ChangeKind eKind, ListKind eList,
 }
 
 }  // namespace
-
-bool ChangePercent(const ListDiff& diff, double* pPercent) {
-  if (diff.nBefore == 0) {
-    *pPercent = 0;
-    return diff.Changes() == 0;
-  }
-  const double d = 100.0 * static_cast<double>(diff.Changes()) /
-                   static_cast<double>(diff.nBefore);
-  *pPercent = std::round(d * 100.0) / 100.0;
-  return true;
-}
-
-void JudgeListChange(const ListDiff& diff, double dMaxChange,
-                     std::vector<std::string>* pFailures) {
-  const std::string strLimit =
-      "more than --max-change " + NumberText(dMaxChange);
-  const double dBefore = static_cast<double>(diff.nBefore);
-  // Compared unrounded: a share just above the limit fails even when it
-  // rounds to it.
-  if (static_cast<double>(diff.Changes()) * 100.0 > dMaxChange * dBefore) {
-    double dPercent = 0;
-    const std::string strShare =
-        ChangePercent(diff, &dPercent)
-            ? PercentText(dPercent) + " of " + std::to_string(diff.nBefore)
-            : "none sent before";
-    pFailures->push_back(std::to_string(diff.Changes()) +
-                         " records added, removed or changed (" + strShare +
-                         "), " + strLimit + "%");
-  }
-  if (diff.nAfter<diff.nBefore&& static_cast<double>(diff.nBefore -
-                                                     diff.nAfter) *
-                  100.0>
-          dMaxChange *
-      dBefore) {
-    const double dShrink =
-        100.0 * static_cast<double>(diff.nBefore - diff.nAfter) / dBefore;
-    pFailures->push_back("shrank from " + std::to_string(diff.nBefore) +
-                         " to " + std::to_string(diff.nAfter) + " records (" +
-                         PercentText(dShrink) + "), " + strLimit + "%");
-  }
-}
-
-void JudgeMaxChange(double dMaxChange, DiffReport* pReport) {
-  pReport->bMaxChange = true;
-  pReport->dMaxChange = dMaxChange;
-  for (int i = 0; i < kListCount; ++i) {
-    std::vector<std::string> vecFailures;
-    JudgeListChange(pReport->lists[i], dMaxChange, &vecFailures);
-    for (const std::string& strFailure : vecFailures)
-      pReport->vecFailures.push_back(
-          std::string(ListFactOf(static_cast<ListKind>(i)).pName) + ": " +
-          strFailure);
-  }
-  pReport->bPass = pReport->vecFailures.empty();
-}
 
 void WriteChangeJson(const Change& change, std::ostream& out) {
   out << JsonLine(ChangeJson(change)) << '\n';

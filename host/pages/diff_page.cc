@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/day_files/text_encoding.h"
+#include "host/diff/change_limits.h"
 #include "host/pages/html_page.h"
 
 namespace {
@@ -169,25 +170,20 @@ void WriteChanges(const DiffReport& report, size_t nRows, std::ostream& out) {
   out << "</tbody></table>\n";
 }
 
-std::string PercentText(const ListDiff& diff) {
+std::string ShareText(const ListDiff& diff) {
   double dPercent = 0;
   if (!ChangePercent(diff, &dPercent)) return "all new";
-  char szText[32];
-  snprintf(szText, sizeof(szText), "%.2f%% changed", dPercent);
-  return szText;
+  return PercentText(dPercent) + " changed";
 }
 
 }  // namespace
 
 void WriteDiffHtml(const DiffReport& report, size_t nRows, std::ostream& out) {
   std::string strVerdict = report.bPass ? "pass" : "FAIL";
-  if (report.bMaxChange) {
-    char szLimit[32];
-    snprintf(szLimit, sizeof(szLimit), "%g", report.dMaxChange);
-    strVerdict += std::string(" (--max-change ") + szLimit + "%)";
-  } else {
+  if (report.bMaxChange)
+    strVerdict += " (--max-change " + NumberText(report.dMaxChange) + "%)";
+  else
     strVerdict += " (no --max-change given)";
-  }
   WritePageStart("tavrink-host diff " + report.stBefore.strDate + " → " +
                      report.stAfter.strDate,
                  report.bPass, strVerdict, out);
@@ -198,8 +194,8 @@ void WriteDiffHtml(const DiffReport& report, size_t nRows, std::ostream& out) {
   WriteListCharts(
       [&](ListKind eList, std::string* pTitle, std::vector<ChartBar>* pBars) {
         const ListDiff& diff = report.lists[eList];
-        *pTitle = std::string(ListFactOf(eList).pName) + " (" +
-                  PercentText(diff) + ")";
+        *pTitle =
+            std::string(ListFactOf(eList).pName) + " (" + ShareText(diff) + ")";
         *pBars = {{"yesterday", diff.nBefore, "count"},
                   {"today", diff.nAfter, "sent"},
                   {"added", diff.nAdded, "added"},

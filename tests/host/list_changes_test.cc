@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/output/diff_report.h"
+#include "host/diff/change_limits.h"
 
 namespace {
 

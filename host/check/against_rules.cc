@@ -1,0 +1,51 @@
+#include "host/check/against_rules.h"
+
+#include <vector>
+
+#include "host/day_files/text_encoding.h"
+#include "host/diff/change_limits.h"
+#include "host/pass/exit_codes.h"
+
+namespace {
+
+// The changes of check --against are only counted (ListDiff).
+class CChangesCounted : public ChangeSink {
+ public:
+  void push_back(Change) override {}
+};
+
+}  // namespace
+
+int JudgeAgainst(const CheckSettings& settings, const PassResult& pass,
+                 CheckReport* pReport, std::string* pError) {
+  DayPass dayBefore;
+  const int iCode =
+      RunDayPass(settings.strModule.value, settings.strAgainst.value,
+                 settings.dayAgainst.value, &dayBefore, pError);
+  if (iCode != EXIT_DONE) return iCode;
+  const bool bMaxChange = settings.bMaxChange.value;
+  const double dMaxChange = settings.dMaxChange.value;
+  AgainstReport& against = pReport->stAgainst;
+  against.bGiven = true;
+  against.strConfig = dayBefore.strConfig;
+  against.strDate = dayBefore.strDate;
+  against.bMaxChange = bMaxChange;
+  against.dMaxChange = dMaxChange;
+  CChangesCounted changes;
+  for (int i = 0; i < kListCount; ++i) {
+    const ListKind eKind = static_cast<ListKind>(i);
+    against.lists[i] =
+        DiffList(eKind, dayBefore.stPass.vecSent[i], pass.vecSent[i], &changes);
+    if (!bMaxChange) continue;
+    std::vector<std::string> vecFailures;
+    JudgeListChange(against.lists[i], dMaxChange, &vecFailures);
+    for (const std::string& strFailure : vecFailures)
+      pReport->vecFindings.push_back(MakeFinding(
+          eKind, CAUSE_CHANGE_TOO_LARGE, 0,
+          "from the day before (" + ShowSystemText(dayBefore.strConfig) +
+              "): " + strFailure));
+  }
+  for (const std::string& strNote : dayBefore.vecNotes)
+    pReport->vecNotes.push_back("the day before: " + strNote);
+  return EXIT_DONE;
+}

@@ -1,0 +1,25 @@
+#include "host/check/check_result.h"
+
+std::string ListReport::ErrorText() const {
+  std::string strText = strError;
+  if (iErrorLine > 0) {
+    strText += " (line " + std::to_string(iErrorLine);
+    if (iErrorColumn > 0) strText += ", column " + std::to_string(iErrorColumn);
+    strText += ")";
+  }
+  return strText;
+}
+
+uint64_t CheckReport::Count(Severity eSeverity) const {
+  return stFindings.Count(eSeverity);
+}
+
+std::string CheckReport::PolicyText() const {
+  std::string strText;
+  for (int c = 0; c < kCauseCount; ++c)
+    if (stPolicy.bSet[c])
+      strText += std::string(strText.empty() ? "" : ", ") +
+                 CauseName(static_cast<Cause>(c)) + "=" +
+                 SeverityName(stPolicy.eSeverity[c]);
+  return strText.empty() ? "the defaults" : strText;
+}

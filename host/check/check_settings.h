@@ -1,0 +1,55 @@
+// What check is asked to judge, as checked: every value valid, each with
+// where it came from, so that a report can say which settings are the
+// defaults and which the operator chose.
+#ifndef TAVRINK_HOST_CHECK_CHECK_SETTINGS_H_
+#define TAVRINK_HOST_CHECK_CHECK_SETTINGS_H_
+
+#include <string>
+#include <utility>
+
+#include "host/check/check_findings.h"
+#include "host/day_files/day_paths.h"
+#include "host/records/list_facts.h"
+
+enum SettingFrom { FROM_DEFAULT, FROM_COMMAND_LINE };
+
+// A value and its source.
+template <typename T>
+struct Setting {
+  T value{};
+  SettingFrom eFrom = FROM_DEFAULT;
+
+  Setting() = default;
+  Setting(T v) : value(std::move(v)) {}  // NOLINT: a default converts
+  // Sets the value as the source gives it.
+  void Set(T v, SettingFrom eSource) {
+    value = std::move(v);
+    eFrom = eSource;
+  }
+};
+
+struct CheckSettings {
+  Setting<std::string> strModule;  // path of the module
+  Setting<std::string> strConfig;  // the day's configuration
+  Setting<Day> day;                // its paths' date templates resolve for it
+  // The least severity that fails the day: "error", "warning" or "never".
+  Setting<std::string> strFailOn = std::string("error");
+  Setting<long long> nMin[kListCount];  // records each list must send
+  // Each cause's severity; its bSet tells the causes the operator set.
+  Setting<SeverityPolicy> stPolicy;
+  // YYYYMMDD, the trading date the module is given; the configuration's
+  // when empty.
+  Setting<std::string> strTradingDate;
+  // The day before, whose change to this day is judged too; none when
+  // empty.
+  Setting<std::string> strAgainst;
+  Setting<Day> dayAgainst;   // its paths' day
+  Setting<bool> bMaxChange;  // past dMaxChange percent a list fails
+  Setting<double> dMaxChange;
+  // Waits until the files have stayed the same dSettle seconds (none when
+  // 0), at most dWait seconds.
+  Setting<double> dSettle;
+  Setting<double> dWait = 300.0;
+};
+
+#endif  // TAVRINK_HOST_CHECK_CHECK_SETTINGS_H_
