@@ -15,6 +15,7 @@ working folder of a case without a made day. --target: the file of a
 library the cases name by target.
 """
 import argparse
+import contextlib
 import json
 import os
 import re
@@ -114,11 +115,9 @@ class Run:
             encoding = "gbk" if self.options.windows else "utf-8"
             with tempfile.TemporaryDirectory() as temp:
                 day = make_day(temp, case.day, encoding)
-                if case.day.arriving:
-                    with case.day.arriving.underway(day):
-                        self.out, self.err, self.rc = self.execute(
-                            case.args, day.root, day)
-                else:
+                arriving = case.day.arriving
+                with (arriving.underway(day)
+                      if arriving else contextlib.nullcontext()):
                     self.out, self.err, self.rc = self.execute(
                         case.args, day.root, day)
         else:
