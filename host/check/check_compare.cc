@@ -5,9 +5,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/gbk_text.h"
 #include "host/day_files/text_encoding.h"
 #include "host/records/record_view.h"
 #include "host_link/wire.h"
+#include "member_feed/bond_member_info.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -48,6 +51,47 @@ Finding WithValues(Finding finding, const std::string& strField,
   return finding;
 }
 
+// A member name as the module sends it: converted to the code page, its
+// spaces trimmed, cut to its field without splitting a character.
+std::string SentNameOf(const MemberText& stText, size_t nField) {
+  const std::string& strUtf8 = stText.strText;
+  std::vector<char> vecGbk(strUtf8.size() * 2 + 1);
+  const int n = PlatformUtf8ToAnsi(strUtf8.c_str(), vecGbk.data(),
+                                   vecGbk.size(), strUtf8.size() + 1);
+  if (n <= 0) return std::string();
+  std::string strGbk = TrimSpaces(std::string(vecGbk.data(), n));
+  strGbk.resize(GbkFitLength(strGbk.data(), strGbk.size(), nField - 1));
+  while (!strGbk.empty() && strGbk.back() == ' ') strGbk.pop_back();
+  return strGbk;
+}
+
+// How a later member of an identifier differs from the first, as the
+// module would send the two: "; its agency_name differs (...)" for each
+// field that does, or empty when they would be the same record.
+std::string MemberFieldsDiffer(const MemberElement& first,
+                               const MemberElement& later) {
+  struct Name {
+    const MemberText MemberElement::*pText;
+    size_t nField;
+    const char* pField;
+  } const kNames[] = {
+      {&MemberElement::stName, sizeof(BondMemberInfo::szAgencyName),
+       kMemberRecord.fields[1].pName},
+      {&MemberElement::stShortName, sizeof(BondMemberInfo::szShortName),
+       kMemberRecord.fields[2].pName},
+  };
+  std::string strDiffers;
+  for (const Name& name : kNames) {
+    const std::string strFirst = SentNameOf(first.*name.pText, name.nField);
+    const std::string strLater = SentNameOf(later.*name.pText, name.nField);
+    if (strFirst == strLater) continue;
+    strDiffers += std::string("; its ") + name.pField + " differs (" +
+                  SentShown(strLater) + " here, " + SentShown(strFirst) +
+                  " sent)";
+  }
+  return strDiffers;
+}
+
 struct SentMember {
   const MemberElement* pElement;
   std::string strId;  // trimmed, as the file holds it
@@ -81,16 +125,29 @@ void CompareMemberName(const MemberElement& element, const std::string& strKey,
 void CompareMembersInOrder(const std::vector<MemberElement>& vecElements,
                            const SentList& vecSent,
                            std::vector<Finding>* pFindings) {
-  std::map<std::string, int> mapFirstLine;
+  std::map<std::string, const MemberElement*> mapFirstLine;
   std::vector<SentMember> vecMembers;
   for (const MemberElement& element : vecElements) {
     const std::string strId = TrimSpaces(element.stId.strText);
     const std::string strKey = ShowUtf8(strId);
-    if (element.strElement != "Member")
+    const bool bHasId = element.stId.bPresent && !strId.empty();
+    if (element.strElement != "Member") {
+      // Sent as a member when it has an identifier; else skipped, as a
+      // trailer of counts is: nothing of the file is lost.
+      if (!bHasId) {
+        Finding finding = Make(
+            LIST_MEMBER, CAUSE_IGNORED_ELEMENT, element.iLine, std::string(),
+            "<" + ShowUtf8(element.strElement) +
+                "> after the members, without a MemberID: not sent");
+        finding.bHasKey = false;
+        pFindings->push_back(finding);
+        continue;
+      }
       pFindings->push_back(
           Make(LIST_MEMBER, CAUSE_NOT_MEMBER_ELEMENT, element.iLine, strKey,
                "<" + ShowUtf8(element.strElement) + "> read as a member"));
-    if (!element.stId.bPresent || strId.empty()) {
+    }
+    if (!bHasId) {
       Finding finding =
           Make(LIST_MEMBER, CAUSE_NO_ID, element.iLine, std::string(),
                element.stId.bPresent ? "blank MemberID: not sent"
@@ -100,13 +157,17 @@ void CompareMembersInOrder(const std::vector<MemberElement>& vecElements,
       pFindings->push_back(finding);
       continue;
     }
-    const auto stFirst = mapFirstLine.emplace(strId, element.iLine);
+    const auto stFirst = mapFirstLine.emplace(strId, &element);
     if (!stFirst.second) {
+      const MemberElement& first = *stFirst.first->second;
+      const std::string strDiffers = MemberFieldsDiffer(first, element);
       Finding finding =
           Make(LIST_MEMBER, CAUSE_DUPLICATE_ID, element.iLine, strKey,
-               "first on line " + std::to_string(stFirst.first->second) +
-                   ", which wins: not sent");
+               "first on line " + std::to_string(first.iLine) +
+                   ", which wins: not sent" + strDiffers);
       finding.bLost = true;
+      // The back end loses what only this one holds.
+      finding.bRaised = !strDiffers.empty();
       pFindings->push_back(finding);
       continue;
     }

@@ -9,7 +9,9 @@ struct CauseFact {
 
 const CauseFact kCauses[kCauseCount] = {
     {"config_typo", SEVERITY_ERROR},
+    {"same_file", SEVERITY_ERROR},
     {"not_loaded", SEVERITY_ERROR},
+    {"wrong_format", SEVERITY_ERROR},
     {"wrong_encoding", SEVERITY_ERROR},
     {"field_count", SEVERITY_ERROR},
     {"header_line", SEVERITY_ERROR},
@@ -24,6 +26,7 @@ const CauseFact kCauses[kCauseCount] = {
     {"duplicate_id", SEVERITY_WARNING},
     {"same_agency_no", SEVERITY_ERROR},
     {"not_member_element", SEVERITY_ERROR},
+    {"ignored_element", SEVERITY_NOTE},
     {"cut", SEVERITY_WARNING},
     {"not_in_gbk", SEVERITY_WARNING},
     {"invalid_gbk", SEVERITY_ERROR},

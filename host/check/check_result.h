@@ -26,6 +26,9 @@ struct ListReport : DayList {
   bool bCounted = false;  // nInFile known
   uint64_t nInFile = 0;
   uint64_t nSent = 0;
+  // The list before this one whose file this list's resolved path names
+  // too, or -1: one file cannot be two lists.
+  int iSameFileAs = -1;
 
   // strError and where in the file it is: "... (line 3, column 7)".
   std::string ErrorText() const;

@@ -70,8 +70,23 @@ void JudgeConfig(const CIniConfig& config, std::vector<Finding>* pFindings) {
 // that holds is the one that explains the rest.
 void JudgeFile(ListKind eKind, const ListReading& reading,
                const ListReport& list, std::vector<Finding>* pHeads) {
-  if (!reading.stFile.bRead) return;
   Finding finding;
+  if (list.iSameFileAs >= 0) {
+    const ListKind eOther = static_cast<ListKind>(list.iSameFileAs);
+    pHeads->push_back(MakeFinding(
+        eKind, CAUSE_SAME_FILE, 0,
+        std::string("the ") + ListFactOf(eKind).pName + " list's file is the " +
+            ListFactOf(eOther).pName + " list's too ([" + kFileSection + "] " +
+            ListFactOf(eKind).pKey + " and " + ListFactOf(eOther).pKey +
+            " name the same file): each list must have its own file"));
+    return;
+  }
+  if (!reading.stFile.bRead) return;
+  // A file of another kind explains everything else of it.
+  if (JudgeFileKind(eKind, reading.stKind, reading.stMembers, &finding)) {
+    pHeads->push_back(finding);
+    return;
+  }
   if (JudgeEncoding(eKind, list.strEncoding, &finding))
     pHeads->push_back(finding);
   if (eKind == LIST_MEMBER || list.strEncoding == "utf-16") return;
@@ -111,7 +126,8 @@ void JudgeList(ListKind eKind, const ListReading& reading,
   }
   if (!list.bLoaded) {
     // The encoding explains an XML error: it is said first.
-    if (!vecHeads.empty() && vecHeads[0].eCause == CAUSE_WRONG_ENCODING)
+    if (!vecHeads.empty() && (vecHeads[0].eCause == CAUSE_WRONG_ENCODING ||
+                              vecHeads[0].eCause == CAUSE_WRONG_FORMAT))
       list.strError = vecHeads[0].strDetail + "; " + list.strError;
     Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED, list.ErrorText());
     finding.iLine = list.iErrorLine;
@@ -257,6 +273,10 @@ int CheckDay(const CheckSettings& settings, CheckSink* pSink,
     ListReport& list = report.lists[i];
     static_cast<DayList&>(list) = day.lists[i];
     if (!list.bConfigured) continue;
+    for (int j = 0; j < i && list.iSameFileAs < 0; ++j)
+      if (report.lists[j].bConfigured &&
+          report.lists[j].strResolved == list.strResolved)
+        list.iSameFileAs = j;
     ReadList(static_cast<ListKind>(i), &list, &readings[i]);
     list.stFile = readings[i].stFile;
     std::string().swap(list.stFile.strBytes);  // its capacity too

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "host/day_files/text_encoding.h"
+
 namespace {
 
 std::string Lower(std::string strText) {
@@ -48,6 +50,80 @@ bool EndsInsideGbkCharacter(const std::string& strText) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a list's file must be, in words.
+std::string ListMustBe(ListKind eKind) {
+  return eKind == LIST_MEMBER
+             ? "the member file must be XML in UTF-8, its members <Member> "
+               "elements"
+             : std::string("the ") + ListFactOf(eKind).pName +
+                   " file must be text in GBK, a record a line, its fields "
+                   "separated by tabs";
+}
+
+std::string SlipText(const NameSlip& slip) {
+  return "<" + ShowUtf8(slip.strWritten) + "> is written " +
+         std::to_string(slip.nTimes) + (slip.nTimes == 1 ? " time" : " times") +
+         " (first on line " + std::to_string(slip.iLine) +
+         ") where the module reads <" + slip.pExpected +
+         ">: its names are case-sensitive";
+}
+
+}  // namespace
+
+bool JudgeFileKind(ListKind eKind, const FileKind& kind,
+                   const MemberReading& members, Finding* pFinding) {
+  const std::string strMust = ListMustBe(eKind);
+  std::string strIs;
+  switch (kind.eForm) {
+    case FILE_FORM_COMPRESSED:
+      strIs = std::string("the file is compressed (") + kind.pFormat +
+              "), not text: " + strMust + "; decompress it";
+      break;
+    case FILE_FORM_ARCHIVE:
+      strIs = std::string("the file is an archive of files (") + kind.pFormat +
+              "), not text: " + strMust + "; take the list's file out of it";
+      break;
+    case FILE_FORM_HTML:
+      strIs =
+          "the file is an HTML page (a web server's answer, such as an "
+          "error page), not the " +
+          std::string(ListFactOf(eKind).pName) + " list: " + strMust +
+          "; fetch the file again";
+      break;
+    case FILE_FORM_BINARY:
+      strIs =
+          "the file holds NUL bytes and is not UTF-16 text: it is "
+          "binary, not a list; " +
+          strMust;
+      break;
+    default:
+      break;
+  }
+  if (strIs.empty() && eKind != LIST_MEMBER && kind.eForm == FILE_FORM_TEXT) {
+    if (kind.eLineEnds == LINE_ENDS_CR)
+      strIs = "its " + std::to_string(kind.nCrOnlyEnds) +
+              " line ends are CR alone: the module ends a line only at LF, "
+              "so it reads the file as one line, in pieces of 1023 bytes; "
+              "save it with LF or CR LF line ends";
+    else if (kind.cDelimiter == ',' || kind.cDelimiter == ';')
+      strIs = std::string("its fields are separated by '") + kind.cDelimiter +
+              "' (a CSV export): the module separates fields only by tabs, "
+              "so it reads each line as one field; " +
+              strMust;
+  }
+  if (strIs.empty() && eKind == LIST_MEMBER && !members.vecSlips.empty()) {
+    for (const NameSlip& slip : members.vecSlips)
+      strIs += (strIs.empty() ? "" : "; ") + SlipText(slip);
+    if (std::string(members.vecSlips[0].pExpected) == "Member")
+      strIs += ": no member is sent";
+  }
+  if (strIs.empty()) return false;
+  *pFinding = MakeFinding(eKind, CAUSE_WRONG_FORMAT, 0, strIs);
+  return true;
+}
 
 bool JudgeEncoding(ListKind eKind, const std::string& strEncoding,
                    Finding* pFinding) {

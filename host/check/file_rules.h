@@ -13,7 +13,18 @@
 
 #include "host/check/check_findings.h"
 #include "host/day_files/file_facts.h"
+#include "host/day_files/file_kind.h"
+#include "host/day_files/member_reading.h"
 #include "host/day_files/roster_reading.h"
+
+// A file that is not text of its list's kind (file_kind.h): compressed, an
+// archive, a web page, binary; a roster whose lines end in CR alone or
+// whose fields are separated by another byte than the tab; a member file
+// whose element names differ from the module's only by case. One finding
+// of the whole file that says what it is and what it must be; false for
+// a file of the list's kind (UTF-16 is an encoding: JudgeEncoding).
+bool JudgeFileKind(ListKind eKind, const FileKind& kind,
+                   const MemberReading& members, Finding* pFinding);
 
 // A file whose encoding (SniffEncoding's name) is not its list's: a roster
 // file in UTF-8 beyond ASCII (with or without a byte-order mark) or in

@@ -9,6 +9,7 @@ void ReadList(ListKind eKind, ListReport* pList, ListReading* pReading) {
     pList->strError = file.strError;
     return;
   }
+  pReading->stKind = ClassifyFile(file.strBytes, eKind != LIST_MEMBER);
   pList->strEncoding = SniffEncoding(file.strBytes);
   if (eKind == LIST_MEMBER) {
     pReading->stMembers = ReadMemberFile(file.strBytes);
@@ -18,7 +19,12 @@ void ReadList(ListKind eKind, ListReport* pList, ListReading* pReading) {
     pList->iErrorLine = members.iErrorLine;
     pList->iErrorColumn = members.iErrorColumn;
     pList->bCounted = members.bRead;
-    pList->nInFile = members.vecElements.size();
+    // An element after the members that is not one and has no identifier
+    // (a trailer of counts) is no record: the module skips it.
+    pList->nInFile = 0;
+    for (const MemberElement& element : members.vecElements)
+      pList->nInFile += element.strElement == "Member" ||
+                        !TrimSpaces(element.stId.strText).empty();
   } else {
     pReading->vecLines = ReadRosterLines(file.strBytes);
     pList->bLoaded = true;

@@ -7,11 +7,13 @@
 
 #include "host/check/check_result.h"
 #include "host/day_files/file_facts.h"
+#include "host/day_files/file_kind.h"
 #include "host/day_files/member_reading.h"
 #include "host/day_files/roster_reading.h"
 
 struct ListReading {
   FileFacts stFile;
+  FileKind stKind;                   // what its bytes are
   MemberReading stMembers;           // the member list's
   std::vector<RosterLine> vecLines;  // the investor or trader list's
 };

@@ -43,6 +43,22 @@ std::string Folded(const std::string& strName) {
   return strFolded;
 }
 
+// Lower case, without "_" and "-": a key as it reads when the writer's
+// separators and capitals are set aside.
+std::string Compact(const std::string& strName) {
+  std::string strCompact;
+  for (char c : Folded(strName))
+    if (c != '_') strCompact.push_back(c);
+  return strCompact;
+}
+
+bool IsNumber(const std::string& strText) {
+  if (strText.empty()) return false;
+  for (char c : strText)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 // The module's section that reads strKey, or null.
 const char* SectionOfKey(const std::string& strKey);
 
@@ -211,6 +227,9 @@ void CIniConfig::NoteUnknownKeys(const std::string& strName) {
                                "module gets");
         break;
       }
+      // [init_date] keys the market's number names: other markets'
+      // trading dates, beside this one's "1".
+      if (strSection == kInitDateSection && IsNumber(strKey)) break;
       const char* pHome = SectionOfKey(strKey);
       if (pHome != nullptr && !known.bSharedSection) {
         m_vecNotes.push_back(strName + ": [" + strSection + "] " + strKey +
@@ -232,7 +251,12 @@ void CIniConfig::NoteUnknownKeys(const std::string& strName) {
       // ("...dll_1_enable"): there only a change of case or of "-" for
       // "_" is taken for a slip.
       const size_t nFolded = EditDistance(Folded(strKey), Folded(*pClosest));
-      if (known.bSharedSection ? nFolded == 0 : nFolded <= 1)
+      // A key the module reads is missing and this one is it but for case,
+      // "_" and "-": bond_investor_info for bondinvestorinfo.
+      const bool bSpelledApart =
+          Compact(strKey) == Compact(*pClosest) &&
+          m_mapEntries.count({strSection, *pClosest}) == 0;
+      if (bSpelledApart || (known.bSharedSection ? nFolded == 0 : nFolded <= 1))
         m_vecTypos.push_back(ConfigTypo{"[" + strSection + "] " + strKey,
                                         "[" + strSection + "] " + *pClosest});
       if (known.bSharedSection && !bClose) break;

@@ -1,5 +1,6 @@
 #include "host/day_files/member_reading.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -17,6 +18,46 @@ MemberText ChildText(const CMemberXmlElement* pElement, const char* pName) {
   }
   return stText;
 }
+
+bool SameButCase(const char* pName, size_t nName, const char* pExpected) {
+  if (strlen(pExpected) != nName) return false;
+  for (size_t i = 0; i < nName; ++i) {
+    char a = pName[i], b = pExpected[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// Counts a child of pParent named pExpected but for its case, the first
+// one of each written name kept with its line.
+void NoteSlips(const CMemberXmlElement* pParent, const char* pExpected,
+               std::vector<NameSlip>* pSlips) {
+  for (const CMemberXmlElement* p = pParent->FirstChildElement(); p != nullptr;
+       p = p->NextSiblingElement()) {
+    if (!SameButCase(p->Name(), p->NameLength(), pExpected)) continue;
+    const std::string strWritten(p->Name(), p->NameLength());
+    if (strWritten == pExpected) continue;
+    NameSlip* pSlip = nullptr;
+    for (NameSlip& slip : *pSlips)
+      if (slip.strWritten == strWritten && slip.pExpected == pExpected)
+        pSlip = &slip;
+    if (pSlip == nullptr) {
+      pSlips->push_back(NameSlip{p->Line(), strWritten, pExpected, 0});
+      pSlip = &pSlips->back();
+    }
+    ++pSlip->nTimes;
+    return;  // the module reads the first child of a name, no other
+  }
+}
+
+// The element names the module reads, case and all.
+const char kMemberName[] = "Member";
+const char kIdName[] = "MemberID";
+const char kShortNameName[] = "MemberShortName";
+const char kNameName[] = "MemberName";
+const char* const kMemberChildren[] = {kIdName, kShortNameName, kNameName};
 
 }  // namespace
 
@@ -41,14 +82,19 @@ MemberReading ReadMemberFile(const std::string& strBytes) {
     return reading;
   }
   reading.bRead = true;
-  for (const CMemberXmlElement* pElement = pRoot->FirstChildElement("Member");
-       pElement != nullptr; pElement = pElement->NextSiblingElement()) {
+  const CMemberXmlElement* pFirst = pRoot->FirstChildElement(kMemberName);
+  if (pFirst == nullptr) NoteSlips(pRoot, kMemberName, &reading.vecSlips);
+  for (const CMemberXmlElement* pElement = pFirst; pElement != nullptr;
+       pElement = pElement->NextSiblingElement()) {
     MemberElement element;
     element.iLine = pElement->Line();
     element.strElement.assign(pElement->Name(), pElement->NameLength());
-    element.stId = ChildText(pElement, "MemberID");
-    element.stShortName = ChildText(pElement, "MemberShortName");
-    element.stName = ChildText(pElement, "MemberName");
+    element.stId = ChildText(pElement, kIdName);
+    element.stShortName = ChildText(pElement, kShortNameName);
+    element.stName = ChildText(pElement, kNameName);
+    for (const char* pChild : kMemberChildren)
+      if (pElement->FirstChildElement(pChild) == nullptr)
+        NoteSlips(pElement, pChild, &reading.vecSlips);
     reading.vecElements.push_back(std::move(element));
   }
   return reading;

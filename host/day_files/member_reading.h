@@ -7,6 +7,7 @@
 #ifndef TAVRINK_HOST_DAY_FILES_MEMBER_READING_H_
 #define TAVRINK_HOST_DAY_FILES_MEMBER_READING_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct MemberElement {
   MemberText stId, stShortName, stName;
 };
 
+// An element written with another case than the module's name for it: the
+// module's names are case-sensitive, so it reads nothing of the element.
+struct NameSlip {
+  int iLine = 0;           // where it is first written so
+  std::string strWritten;  // "member", "MemberId"
+  const char* pExpected;   // "Member", "MemberID"
+  uint64_t nTimes = 0;     // elements written so
+};
+
 struct MemberReading {
   bool bRead = false;  // parsed, with a root element
   // Why not: the parser's description (with iErrorLine and iErrorColumn,
@@ -32,6 +42,10 @@ struct MemberReading {
   int iErrorLine = 0;
   int iErrorColumn = 0;
   std::vector<MemberElement> vecElements;
+  // The names that differ from the module's only by case: of the root's
+  // children when none is a "Member", and of the members' children where a
+  // member lacks the child of the module's name.
+  std::vector<NameSlip> vecSlips;
 };
 
 // Reads the member file whose bytes the caller has read as strBytes, as the

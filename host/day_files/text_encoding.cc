@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/day_files/file_kind.h"
 #include "host/records/record_view.h"
 #include "platform/platform.h"
 
@@ -75,7 +76,9 @@ const char* SniffEncoding(const std::string& strBytes) {
     nZeros += p[i] == 0;
     nHigh += p[i] >= 0x80;
   }
-  if (n >= 2 && nZeros * 4 >= n) return "utf-16";
+  if (nZeros > 0)
+    return ClassifyFile(strBytes, false).eForm == FILE_FORM_UTF16 ? "utf-16"
+                                                                  : "binary";
   if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
     return IsUtf8(strBytes.data() + 3, n - 3) ? "utf-8-bom" : "neither";
   if (nHigh == 0) return "ascii";

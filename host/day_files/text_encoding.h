@@ -8,8 +8,9 @@
 
 // The name of what a file's bytes are: "empty", "ascii" (only bytes below
 // 0x80: UTF-8 and GBK alike), "utf-8", "utf-8-bom" (UTF-8 after a
-// byte-order mark), "utf-16" (a UTF-16 byte-order mark, or zero bytes
-// between the characters), "gbk" (GBK text that is not UTF-8) or "neither".
+// byte-order mark), "utf-16" (a UTF-16 byte-order mark, or NUL bytes of
+// UTF-16 text: file_kind.h), "binary" (other NUL bytes), "gbk" (GBK text
+// that is not UTF-8) or "neither".
 // UTF-8 is tried before GBK: Chinese UTF-8 text often pairs into valid GBK,
 // GBK text seldom forms valid UTF-8.
 const char* SniffEncoding(const std::string& strBytes);

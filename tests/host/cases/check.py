@@ -8,9 +8,9 @@ import codecs
 from .case import ANY, EXAMPLE_CONFIG, Built, Case, InDay, Target, fixture
 from .days import (CONFIG, INVESTORS, MADE_DAYS, MEMBERS, TRADERS, Arrival,
                    Day, absolute_paths, cut_inside, drop_field, empty,
-                   keep_lines, line_ends, make_folder, member_file_named,
-                   prepend, prepend_bom, recode, remove, repeat_first_line,
-                   replace)
+                   fields_separated_by, gzipped, keep_lines, line_ends,
+                   make_folder, member_file_named, prepend, prepend_bom,
+                   recode, remove, repeat_first_line, replace, write)
 
 PASS, FAIL = 0, 9
 DATE = "20201105"
@@ -210,6 +210,71 @@ CASES = [
              causes={"not_loaded": ANY}),
     made_day("empty_file", empty(INVESTORS), rc=FAIL,
              causes={"empty_list": ANY}),
+
+    # ---- What a file really is: one finding of the file, its records'
+    # findings folded under it ---------------------------------------------
+    made_day("roster_gzipped", gzipped(INVESTORS), rc=FAIL,
+             causes={"wrong_format": "error"}, windows=True),
+    made_day("roster_zipped",
+             write(INVESTORS, b"PK\x03\x04\x14\x00\x00\x00" + b"\x00" * 40),
+             rc=FAIL, causes={"wrong_format": "error"}),
+    made_day("member_file_an_error_page",
+             write(MEMBERS, b"<!DOCTYPE html>\n<html><head><title>404 Not "
+                   b"Found</title></head>\n<body>Not Found</body></html>\n"),
+             rc=FAIL, causes={"wrong_format": "error"}),
+    made_day("roster_with_nul_bytes",
+             replace(TRADERS, b"\t", b"\t\x00", 3), rc=FAIL,
+             causes={"wrong_format": "error"}),
+    made_day("roster_as_csv", fields_separated_by(INVESTORS, b","),
+             rc=FAIL, causes={"wrong_format": "error"}),
+    made_day("roster_cr_line_ends", replace(TRADERS, b"\n", b"\r", -1),
+             rc=FAIL, causes={"wrong_format": "error"}),
+    made_day("member_elements_in_lower_case",
+             replace(MEMBERS, b"Member>", b"member>", -1), rc=FAIL,
+             causes={"wrong_format": "error"}),
+    made_day("member_id_in_another_case",
+             replace(MEMBERS, b"MemberID>", b"MemberId>", 4), rc=FAIL,
+             causes={"wrong_format": "error"}),
+    made_day("one_file_for_two_lists",
+             replace(CONFIG, b"bondtradeinfo = bondtraderinfo.tsv",
+                     b"bondtradeinfo = bondinvestorinfo.tsv"),
+             rc=FAIL, causes={"same_file": "error"}),
+
+    # ---- Verdicts the back end's view decides -----------------------------
+    made_day("member_trailer",
+             replace(MEMBERS, b"</MemberInfo>",
+                     b"  <Trailer><RecordCount>31</RecordCount></Trailer>\n"
+                     b"</MemberInfo>"),
+             causes={"ignored_element": "note"}),
+    made_day("member_id_twice_other_name",
+             replace(MEMBERS, b"</MemberInfo>",
+                     b"  <Member>\n    <MemberID>100001</MemberID>\n"
+                     b"    <MemberName>\xe5\x8f\xa6\xe4\xb8\x80\xe5\xae"
+                     b"\xb6\xe9\x93\xb6\xe8\xa1\x8c</MemberName>\n"
+                     b"  </Member>\n</MemberInfo>"),
+             rc=FAIL, causes={"duplicate_id": "error"}),
+    # The same member again, its names as the module would send them the
+    # same (spaces around them trimmed): the back end loses nothing.
+    made_day("member_id_twice_same_record",
+             replace(MEMBERS, b"</MemberInfo>",
+                     b"  <Member>\n    <MemberID> 100031 </MemberID>\n"
+                     b"    <MemberName> A&amp;B \xe8\x81\x94\xe5\x90\x88"
+                     b"\xe8\xb5\x84\xe6\x9c\xac\xe6\x9c\x89\xe9\x99"
+                     b"\x90\xe5\x85\xac\xe5\x8f\xb8</MemberName>\n"
+                     b"    <MemberShortName>A&amp;B\xe8\xb5\x84\xe6\x9c\xac"
+                     b"</MemberShortName>\n  </Member>\n</MemberInfo>"),
+             causes={"duplicate_id": "warning"}),
+    made_day("other_markets_trading_date",
+             replace(CONFIG, b"1 = 20201105", b"1 = 20201105\n2 = 20201104")),
+    made_day("list_key_with_underscores",
+             replace(CONFIG, b"bondinvestorinfo =", b"bond_investor_info ="),
+             rc=FAIL, causes={"config_typo": "error"}, windows=True),
+    # A folder named in GBK whose last character ends in the byte of a
+    # backslash (運 is DF 5C).
+    made_day("folder_ending_in_a_backslash_byte", folder="行情運",
+             windows=True),
+    made_day("folder_ending_in_a_backslash_byte_absolute", absolute_paths,
+             folder="行情運", config=InDay(CONFIG), windows=True),
 
     made_day("cut_at_a_line_boundary_against", keep_lines(TRADERS, 15),
              args=AGAINST_EXAMPLE, rc=FAIL,

@@ -5,6 +5,7 @@ day's Folder, applied in the order of the case's list."""
 import codecs
 import contextlib
 import dataclasses
+import gzip
 import os
 import shutil
 import threading
@@ -198,6 +199,26 @@ def empty(name):
     def change(day):
         day.write(name, b"")
     return change
+
+
+def write(name, data):
+    """The file holds data, whatever it held."""
+    def change(day):
+        day.write(name, data)
+    return change
+
+
+def gzipped(name):
+    """The file as a step of the export compressed it (mtime 0: the same
+    bytes at every run)."""
+    def change(day):
+        day.write(name, gzip.compress(day.read(name), mtime=0))
+    return change
+
+
+def fields_separated_by(name, separator):
+    """The roster exported with another delimiter than the tab (CSV)."""
+    return replace(name, b"\t", separator, -1)
 
 
 def absolute_paths(day):
