@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "host/commands/command_fail.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/file_paths.h"
 #include "host/day_files/ini_config.h"
@@ -232,8 +233,7 @@ class CRunSession {
 
   int Fail(int iCode, const std::string& strText) {
     m_status.Clear();
-    std::cerr << "tavrink-host: error: " << strText << '\n';
-    return iCode;
+    return ::Fail(iCode, strText);
   }
 
   const RunOptions& m_options;
@@ -267,10 +267,8 @@ int RunCommand(const RunOptions& options) {
   g_bStopRequested = 0;
   CReportFile output;
   std::string strError;
-  if (!output.Open(options.strOutput, &strError)) {
-    std::cerr << "tavrink-host: error: " << strError << '\n';
-    return EXIT_IO;
-  }
+  if (!output.Open(options.strOutput, &strError))
+    return Fail(EXIT_IO, strError);
   CRunSession session(options, output,
                       !output.IsFile() && PlatformIsTerminal(stdout));
   return session.Run();
