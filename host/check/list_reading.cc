@@ -1,6 +1,7 @@
 #include "host/check/list_reading.h"
 
 #include "host/day_files/text_encoding.h"
+#include "host/records/shown_text.h"
 
 void ReadList(ListKind eKind, ListReport* pList, ListReading* pReading) {
   pReading->stFile = ReadFileFacts(pList->strResolved);

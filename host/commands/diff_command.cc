@@ -1,30 +1,15 @@
 #include "host/commands/diff_command.h"
 
-#include <algorithm>
-#include <iostream>
-
-#include "host/day_files/text_encoding.h"
+#include "host/commands/command_fail.h"
+#include "host/commands/option_values.h"
 #include "host/diff/change_limits.h"
 #include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/diff_page.h"
 #include "host/pass/exit_codes.h"
+#include "host/records/shown_text.h"
 
 namespace {
-
-const size_t kTextShown = 20;
-
-int Fail(int iCode, const std::string& strText) {
-  std::cerr << "tavrink-host: error: " << strText << '\n';
-  return iCode;
-}
-
-bool DayOf(const std::string& strDate, const char* pOption, Day* pDay,
-           std::string* pError) {
-  if (strDate.empty() || ParseDay(strDate, pDay)) return true;
-  *pError = std::string(pOption) + " " + strDate + " is not a day as YYYYMMDD";
-  return false;
-}
 
 void AddNotes(const char* pDay, const std::vector<std::string>& vecNotes,
               std::vector<std::string>* pNotes) {
@@ -77,10 +62,11 @@ class CDiffSink : public ChangeSink {
 int DiffCommand(const DiffOptions& options) {
   Day before = Today();
   std::string strError;
-  if (!DayOf(options.strDate, "--date", &before, &strError))
+  if (!ParseDayOption("--date", options.strDate, &before, &strError))
     return Fail(EXIT_USAGE, strError);
   Day after = before;
-  if (!DayOf(options.strAgainstDate, "--against-date", &after, &strError))
+  if (!ParseDayOption("--against-date", options.strAgainstDate, &after,
+                      &strError))
     return Fail(EXIT_USAGE, strError);
   const std::string strAgainst =
       options.strAgainst.empty() ? options.strConfig : options.strAgainst;
@@ -95,19 +81,12 @@ int DiffCommand(const DiffOptions& options) {
 
   // The JSON report is written as the changes are found; the text report
   // and the page only show the first of each group, so only as many are
-  // kept (every one for the text report with --all).
-  const bool bJson = options.strFormat == "json";
-  const size_t nText = options.bAll ? 0 : kTextShown;
-  size_t nKept = 0;
-  if (!bJson) nKept = nText == 0 ? CChangeTally::kKeepAll : nText;
-  if (!options.strHtml.empty())
-    nKept = std::max(nKept, options.nHtmlRows == 0 ? CChangeTally::kKeepAll
-                                                   : options.nHtmlRows);
-  report.stChanges = CChangeTally(nKept);
-  CReportFile output;
-  if (!output.Open(options.strOutput, &strError))
-    return Fail(EXIT_IO, strError);
-  CDiffSink sink(&report.stChanges, bJson ? &output.Stream() : nullptr);
+  // kept.
+  const ReportOptions& output = options.stReport;
+  report.stChanges = CChangeTally(output.RowsKept(CChangeTally::kKeepAll));
+  CReportFile file;
+  if (!file.Open(output.strOutput, &strError)) return Fail(EXIT_IO, strError);
+  CDiffSink sink(&report.stChanges, output.Json() ? &file.Stream() : nullptr);
   for (int i = 0; i < kListCount; ++i) {
     SentList& vecBefore = report.stBefore.stPass.vecSent[i];
     SentList& vecAfter = report.stAfter.stPass.vecSent[i];
@@ -131,18 +110,14 @@ int DiffCommand(const DiffOptions& options) {
   NoteCodePage(&report.vecNotes);
   if (options.bMaxChange) JudgeMaxChange(options.dMaxChange, &report);
 
-  if (!options.strHtml.empty() && !WriteReportFile(
-                                      options.strHtml,
-                                      [&](std::ostream& out) {
-                                        WriteDiffHtml(report, options.nHtmlRows,
-                                                      out);
-                                      },
-                                      &strError))
-    return Fail(EXIT_IO, strError);
-  if (bJson)
-    WriteDiffJsonSummary(report, output.Stream());
-  else
-    WriteDiffText(report, nText, output.Stream());
-  if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
-  return report.bPass ? EXIT_DONE : EXIT_CHANGE_TOO_LARGE;
+  return FinishReport(
+      output, &file,
+      [&](std::ostream& out) { WriteDiffHtml(report, output.nHtmlRows, out); },
+      [&](std::ostream& out) {
+        if (output.Json())
+          WriteDiffJsonSummary(report, out);
+        else
+          WriteDiffText(report, output.TextShown(), out);
+      },
+      report.bAccepted, EXIT_CHANGE_TOO_LARGE);
 }
