@@ -57,14 +57,7 @@ int DiffCommand(const DiffOptions& options) {
   CDiffOutput sink(output, &file);
   const int iCode = DiffDays(settings, &sink, &report, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
-  return FinishReport(
-      output, &file,
-      [&](std::ostream& out) { WriteDiffHtml(report, output.nHtmlRows, out); },
-      [&](std::ostream& out) {
-        if (output.Json())
-          WriteDiffJsonSummary(report, out);
-        else
-          WriteDiffText(report, output.TextShown(), out);
-      },
-      report.bAccepted, EXIT_CHANGE_TOO_LARGE);
+  return FinishReport(output, &file, report, WriteDiffHtml,
+                      WriteDiffJsonSummary, WriteDiffText,
+                      EXIT_CHANGE_TOO_LARGE);
 }
