@@ -12,9 +12,8 @@ CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
       "check",
       "Run one pass and report every record the back end will not get as "
       "the day's files hold it");
-  pCheck
-      ->add_option("--config", check.strConfig, "INI configuration of the day")
-      ->type_name("FILE")
+  AddFileOption(pCheck, "--config", &check.strConfig,
+                "INI configuration of the day")
       ->required();
   AddModuleOption(pCheck, &check.strModule);
   AddDayOption(pCheck, "--date", &check.strDate,
@@ -43,11 +42,9 @@ CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
   AddDayOption(pCheck, "--trading-date", &check.strTradingDate,
                "The trading date the member file's date is checked "
                "against (default: the configuration's)");
-  pCheck
-      ->add_option("--against", check.strAgainst,
-                   "INI configuration of the day before: judge the "
-                   "change to it too (with --max-change)")
-      ->type_name("FILE");
+  AddFileOption(pCheck, "--against", &check.strAgainst,
+                "INI configuration of the day before: judge the change to "
+                "it too (with --max-change)");
   AddDayOption(pCheck, "--against-date", &check.strAgainstDate,
                "Resolve --against's date templates for this day "
                "(default: --date's)");
