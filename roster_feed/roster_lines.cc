@@ -52,7 +52,8 @@ CRosterLines::CRosterLines()
       m_pSpans(nullptr),
       m_nSpans(0),
       m_nSpanCapacity(0),
-      m_bLastLineOpen(false) {}
+      m_bLastLineOpen(false),
+      m_bWithheld(false) {}
 
 CRosterLines::~CRosterLines() { Clear(); }
 
@@ -63,7 +64,7 @@ void CRosterLines::Clear() {
   PlatformFreeLarge(m_pSpans, m_nSpanCapacity * sizeof(Span));
   m_pSpans = nullptr;
   m_nSpans = m_nSpanCapacity = 0;
-  m_bLastLineOpen = false;
+  m_bLastLineOpen = m_bWithheld = false;
 }
 
 void CRosterLines::Swap(CRosterLines& other) {
@@ -74,12 +75,23 @@ void CRosterLines::Swap(CRosterLines& other) {
   std::swap(m_nSpans, other.m_nSpans);
   std::swap(m_nSpanCapacity, other.m_nSpanCapacity);
   std::swap(m_bLastLineOpen, other.m_bLastLineOpen);
+  std::swap(m_bWithheld, other.m_bWithheld);
 }
 
 bool CRosterLines::Extends(const CRosterLines& other) const {
   return m_nData > other.m_nData &&
          (other.m_nData == 0 ||
           memcmp(m_pData, other.m_pData, other.m_nData) == 0);
+}
+
+bool CRosterLines::SameBytes(const CRosterLines& other) const {
+  return m_nData == other.m_nData &&
+         (m_nData == 0 || memcmp(m_pData, other.m_pData, m_nData) == 0);
+}
+
+bool CRosterLines::WithholdOpenLine() {
+  m_bWithheld = m_bLastLineOpen && m_nSpans > 0;
+  return m_bWithheld;
 }
 
 int CRosterLines::ReadFrom(FILE* pFile) {
