@@ -87,10 +87,9 @@ class CDealJyxx {
   // Decides on the version stamped stNow, first seen now: false when it
   // had to be read and the read failed (the next look tries again).
   bool LookAtVersion(PlatformFileStamp stNow);
-  // Swaps lines in as the held lines, of the version stamped stRead, with
-  // an open last line held back when the file can be watched.
-  void TakeLines(CRosterLines& lines, const PlatformFileStamp& stRead,
-                 bool bStamped);
+  // Swaps m_vecSpare in as the held lines, of the version stamped stRead,
+  // with an open last line held back when the file can be watched.
+  void TakeLines(const PlatformFileStamp& stRead, bool bStamped);
 
   char m_szFilePath[1024];
   BondInvestorInfo m_stInvestor;
@@ -99,6 +98,10 @@ class CDealJyxx {
   int m_nSendPos;
   // The file's non-empty lines in file order, line ends removed.
   CRosterLines m_vecLines;
+  // Where the next version is read, beside m_vecLines, which it replaces
+  // only once read whole: the blocks of the version before, kept so that a
+  // load reads into memory the process already has.
+  CRosterLines m_vecSpare;
   IF2PackerV2* m_IF2PackerV2;
   ESBMessage* m_pESBMessge;
   std::string m_strPart[5];

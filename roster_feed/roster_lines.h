@@ -59,8 +59,13 @@ class CRosterLines {
   // of them; from each piece, the line feed and then the text from its last
   // carriage return on are removed, and what is left, when not empty, is
   // one line; none is withheld. ROSTER_READ_OK, or one of the failures
-  // above, after which nothing is held (read into a fresh object and swap
-  // it in on success). pFile stays open.
+  // above, after which nothing is held (read into an object of its own and
+  // swap it in on success). pFile stays open.
+  //
+  // The blocks of an earlier read are read into again when they fit and
+  // are not more than about twice too large: a fresh block's pages are
+  // zeroed by the system at their first touch, which costs about as much
+  // as the read. After ROSTER_NO_MEMORY every block is freed.
   int ReadFrom(FILE* pFile);
   // The same with the caller's idea of how many bytes are left in pFile
   // (-1 when unknown). Only a hint that sizes the first buffer: a stream
@@ -83,6 +88,8 @@ class CRosterLines {
   bool Split();
   // Makes room for one more span; false when there is no memory for it.
   bool GrowSpans();
+  // True when a block of nCapacity units serves a need of nNeed.
+  static bool Reuse(size_t nCapacity, size_t nNeed);
 
   char* m_pData;       // from PlatformAllocLarge, m_nCapacity bytes
   size_t m_nData;      // bytes read into m_pData

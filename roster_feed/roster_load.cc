@@ -13,18 +13,16 @@ int CDealJyxx::LoadFromFile() {
     return -3;
   }
   // Read aside and swap in only when the whole file was read.
-  CRosterLines lines;
   PlatformFileStamp stStamp;
   bool bStamped = false;
-  const int iRet = ReadLines(lines, &stStamp, &bStamped);
+  const int iRet = ReadLines(m_vecSpare, &stStamp, &bStamped);
   if (iRet != 0) return iRet;
-  TakeLines(lines, stStamp, bStamped);
+  TakeLines(stStamp, bStamped);
   return 0;
 }
 
-void CDealJyxx::TakeLines(CRosterLines& lines, const PlatformFileStamp& stRead,
-                          bool bStamped) {
-  m_vecLines.Swap(lines);
+void CDealJyxx::TakeLines(const PlatformFileStamp& stRead, bool bStamped) {
+  m_vecLines.Swap(m_vecSpare);
   // However old the file's time, its writer may be at work: that time is
   // set by the writer's machine, and only a stamp seen to stay put on this
   // machine's clock tells that the file is finished. A file that cannot be
@@ -104,24 +102,23 @@ bool CDealJyxx::LookAtVersion(PlatformFileStamp stNow) {
   // Only a version at least as long as the bytes loaded can hold them.
   bool bDiffers = true;
   if (stNow.nSize >= static_cast<int64_t>(m_vecLines.ByteCount())) {
-    CRosterLines lines;
     PlatformFileStamp stRead;
     bool bStamped = false;
     // A failed read has logged its line; the next look reads again.
-    if (ReadLines(lines, &stRead, &bStamped) != 0) return false;
+    if (ReadLines(m_vecSpare, &stRead, &bStamped) != 0) return false;
     if (bStamped) stNow = stRead;
-    if (lines.Extends(m_vecLines)) {
+    if (m_vecSpare.Extends(m_vecLines)) {
       // Loaded while it was being written: the rest belongs to today's
       // list, and the last line loaded may have been cut short. The writer
       // may still be at work: a line it has not ended yet waits.
-      TakeLines(lines, stNow, bStamped);
+      TakeLines(stNow, bStamped);
       TVK_LOG(LOG_WARN, "[DealJyxx::CheckFileVersion] 文件"
                             << m_szFilePath << "加载后被追加,已重新加载!");
       return true;
     }
     // The same bytes again (touched, or delivered a second time) are no
     // change; a held line's wait starts again.
-    bDiffers = !lines.SameBytes(m_vecLines);
+    bDiffers = !m_vecSpare.SameBytes(m_vecLines);
   }
   m_stSeenStamp = stNow;
   m_nSeenAt = PlatformMonotonicMillis();

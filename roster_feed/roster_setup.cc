@@ -32,6 +32,7 @@ CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char* pKey)
 
 CDealJyxx::~CDealJyxx() {
   m_vecLines.Clear();
+  m_vecSpare.Clear();
   m_nLineCount = 0;
   ReleaseFeedMessaging(m_IF2PackerV2, m_pESBMessge);
 }
