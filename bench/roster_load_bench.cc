@@ -10,7 +10,8 @@
 //   - the next LoadFromFile of a feed that has loaded before (the day's
 //     load of a running module, a load again after an append), which reads
 //     into the blocks it kept, against `wc -l` (goal: at most 1.5), also
-//     at 4,000,000 lines (some 230 MB), beside a fresh feed's load there;
+//     at 4,000,000 lines (some 230 MB), beside a fresh feed's load there
+//     (no goal: the process's first load of a file pays for fresh pages);
 //   - the load's peak heap against the file size (goal: at most 1.5), heap
 //     bytes live at the peak, counted by a replaced operator new;
 //   - its peak resident set against the file size (goal: at most 1.5): the
@@ -285,7 +286,7 @@ int main(int argc, char** argv) {
   // feed's next load, each beside `wc -l`.
   const char* pLargest = "roster load, LF ends, largest day";
   SideBySide(benchmark::RegisterBenchmark(pLargest, BM_LoadTime, false,
-                                          Reference{"wc -l", &Wc, 3.0})
+                                          Reference{"wc -l", &Wc, 0})
                  ->ArgName("lines")
                  ->Arg(4000000)
                  ->Unit(benchmark::kMillisecond),

@@ -164,7 +164,9 @@ TEST_F(RosterLinesTest, MatchesThePlainRuleOnRandomFiles) {
   CRosterLines lines;
   for (int iFile = 0; iFile < 40; ++iFile) {
     std::string bytes;
-    const int nRuns = 1 + static_cast<int>(rng() % 60);
+    // The last files are read in several pieces: lines, CR runs and
+    // double-byte characters across the pieces' borders.
+    const int nRuns = iFile >= 36 ? 2000 : 1 + static_cast<int>(rng() % 60);
     for (int r = 0; r < nRuns; ++r) {
       const bool bLong = rng() % 4 == 0;
       const size_t nRun = bLong ? 900 + rng() % 3100 : rng() % 80;
@@ -175,6 +177,10 @@ TEST_F(RosterLinesTest, MatchesThePlainRuleOnRandomFiles) {
     }
     ASSERT_EQ(ROSTER_READ_OK, Read(bytes, &lines));
     ASSERT_EQ(ReferenceLines(bytes), Lines(lines)) << "file " << iFile;
+    // A stream that does not tell its size grows its block as it goes.
+    CRosterLines grown;
+    ASSERT_EQ(ROSTER_READ_OK, Read(bytes, &grown, -1));
+    ASSERT_EQ(ReferenceLines(bytes), Lines(grown)) << "file " << iFile;
   }
 }
 
