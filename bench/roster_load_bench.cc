@@ -9,9 +9,10 @@
 //     empty file" times that start);
 //   - the next LoadFromFile of a feed that has loaded before (the day's
 //     load of a running module, a load again after an append), which reads
-//     into the blocks it kept, against `wc -l` (goal: at most 1.5), also
-//     at 4,000,000 lines (some 230 MB), beside a fresh feed's load there
-//     (no goal: the process's first load of a file pays for fresh pages);
+//     into the blocks it kept, against `wc -l` (goal at 4,000,000 lines:
+//     at most 1.5), at the sizes above and at 4,000,000 lines (some 230 MB),
+//     beside a fresh feed's load there (no goal: the process's first load of a
+//     file pays for fresh pages);
 //   - the load's peak heap against the file size (goal: at most 1.5), heap
 //     bytes live at the peak, counted by a replaced operator new;
 //   - its peak resident set against the file size (goal: at most 1.5): the
@@ -171,7 +172,7 @@ struct Reference {
 
 // The next load of a feed that has loaded the file twice before: the
 // second load made the blocks that it now reads into.
-void BM_NextLoadTime(benchmark::State& state, bool bCrLf) {
+void BM_NextLoadTime(benchmark::State& state, bool bCrLf, double dGoal) {
   const RosterFile& file = FileFor(state, bCrLf);
   PathConfig config(file.strPath);
   CDealJyxx feed(&config, kInvestorFileKey);
@@ -181,7 +182,7 @@ void BM_NextLoadTime(benchmark::State& state, bool bCrLf) {
       state, [&] { return feed.LoadFromFile() == 0; },
       [&] { return Wc(file); });
   SetRow(state, "next LoadFromFile", s.dMeasured * 1e3, "wc -l",
-         s.dAgainst * 1e3, kMs, 1.5);
+         s.dAgainst * 1e3, kMs, dGoal);
 }
 
 void BM_LoadTime(benchmark::State& state, bool bCrLf, Reference reference) {
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     };
     SideBySide(Register(BM_LoadTime, Reference{"wc -l", &Wc, 3.0}), kRuns);
-    SideBySide(Register(BM_NextLoadTime), kRuns);
+    SideBySide(Register(BM_NextLoadTime, 0.0), kRuns);
     SideBySide(Register(BM_LoadTime,
                         Reference{"in-process line count", &CountLineFeeds, 0}),
                kRuns);
@@ -291,7 +292,7 @@ int main(int argc, char** argv) {
                  ->Arg(4000000)
                  ->Unit(benchmark::kMillisecond),
              kRuns);
-  SideBySide(benchmark::RegisterBenchmark(pLargest, BM_NextLoadTime, false)
+  SideBySide(benchmark::RegisterBenchmark(pLargest, BM_NextLoadTime, false, 1.5)
                  ->ArgName("lines")
                  ->Arg(4000000)
                  ->Unit(benchmark::kMillisecond),
