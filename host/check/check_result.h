@@ -13,6 +13,7 @@
 #include "host/check/check_findings.h"
 #include "host/check/finding_tally.h"
 #include "host/diff/list_changes.h"
+#include "host/diff/max_change.h"
 #include "host/pass/day_pass.h"
 
 // A list of the day as check reports it: its file as the module got it, and
@@ -40,10 +41,9 @@ struct MinimumMissed {
 // check --against: the day before, and what changed from it to this day.
 struct AgainstReport {
   bool bGiven = false;
-  std::string strConfig;  // absolute path of the day before's configuration
-  std::string strDate;    // YYYYMMDD, its paths resolved for this day
-  bool bMaxChange = false;
-  double dMaxChange = 0;
+  std::string strConfig;     // absolute path of the day before's configuration
+  std::string strDate;       // YYYYMMDD, its paths resolved for this day
+  ChangeLimits stMaxChange;  // none set when not given
   ListDiff lists[kListCount];
 };
 

@@ -70,6 +70,10 @@ int DiffCommand(const DiffOptions& options) {
     return Fail(EXIT_USAGE, strError);
   const std::string strAgainst =
       options.strAgainst.empty() ? options.strConfig : options.strAgainst;
+  ChangeLimits limits;
+  for (const std::string& strItem : options.vecMaxChange)
+    if (!limits.Set(strItem, FROM_COMMAND_LINE, "--max-change", &strError))
+      return Fail(EXIT_USAGE, strError);
 
   DiffReport report;
   int iCode = RunDayPass(options.strModule, options.strConfig, before,
@@ -108,7 +112,7 @@ int DiffCommand(const DiffOptions& options) {
   AddNotes("before", report.stBefore.vecNotes, &report.vecNotes);
   AddNotes("after", report.stAfter.vecNotes, &report.vecNotes);
   NoteCodePage(&report.vecNotes);
-  if (options.bMaxChange) JudgeMaxChange(options.dMaxChange, &report);
+  if (limits.Any()) JudgeMaxChange(limits, &report);
 
   return FinishReport(
       output, &file,

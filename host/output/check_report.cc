@@ -74,10 +74,8 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
   summary["verdict"] = report.bAccepted ? "pass" : "fail";
   summary["fail_on"] = report.strFailOn;
   Json policy = Json::object();
-  for (int c = 0; c < kCauseCount; ++c)
-    if (report.stPolicy.bSet[c])
-      policy[CauseName(static_cast<Cause>(c))] =
-          SeverityName(report.stPolicy.eSeverity[c]);
+  for (const SeverityPolicy::Item& item : report.stPolicy.Items())
+    policy[item.strName] = SeverityName(item.eSeverity);
   summary["severity_policy"] = policy;
   Json ignored = Json::object();
   for (const auto& stIgnored : report.mapIgnored)
@@ -100,8 +98,8 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
     Json item;
     item["config"] = ShowSystemText(against.strConfig);
     item["date"] = against.strDate;
-    item["max_change"] =
-        against.bMaxChange ? Json(against.dMaxChange) : Json(nullptr);
+    item["max_change"] = MaxChangeJson(against.stMaxChange);
+    item["change_limits"] = ChangeLimitsJson(against.stMaxChange);
     Json changes = Json::object();
     for (int i = 0; i < kListCount; ++i) {
       const ListDiff& diff = against.lists[i];

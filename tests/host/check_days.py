@@ -355,11 +355,12 @@ class MessageDays(unittest.TestCase):
              0, ["severities     duplicate_id=error, cut=note"], []),
             ("unknown_level", [],
              ["check", "--config", "tavrink.ini", "--severity", "cut=loud"],
-             2, [], ["--severity cut=loud: write CAUSE=error, warning, note "
-                     "or ignore; the causes are config_typo, "]),
+             2, [], ["--severity cut=loud: write [LIST:]CAUSE=error, warning, note "
+                     "or ignore (LIST member, investor or trader); the causes "
+                     "are config_typo, "]),
             ("unknown_cause", [],
              ["check", "--config", "tavrink.ini", "--severity", "long=note"],
-             2, [], ["--severity long=note: write CAUSE="]),
+             2, [], ["--severity long=note: write [LIST:]CAUSE="]),
             ("ignored_counted", [],
              ["check", "--config", "tavrink.ini", "--format", "json",
               "--severity", "not_in_gbk=ignore"], 0,
