@@ -77,6 +77,12 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
   for (const SeverityPolicy::Item& item : report.stPolicy.Items())
     policy[item.strName] = SeverityName(item.eSeverity);
   summary["severity_policy"] = policy;
+  Json settings = Json::array();
+  for (const ShownSetting& setting : report.vecSettings)
+    settings.push_back({{"name", setting.strName},
+                        {"value", ShowSystemText(setting.strValue)},
+                        {"from", SettingFromName(setting.eFrom)}});
+  summary["settings"] = settings;
   Json ignored = Json::object();
   for (const auto& stIgnored : report.mapIgnored)
     ignored[CauseName(static_cast<Cause>(stIgnored.first))] = stIgnored.second;
@@ -153,6 +159,14 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
                           : "off"},
        {"severities", report.PolicyText()}},
       "  ", out);
+
+  out << "\nsettings\n";
+  std::vector<ReportRow> vecSettings = {{"setting", "value", "from"}};
+  for (const ShownSetting& setting : report.vecSettings)
+    vecSettings.push_back({setting.strName,
+                           EscapeControls(ShowSystemText(setting.strValue)),
+                           SettingFromName(setting.eFrom)});
+  PrintReportTable(vecSettings, "  ", out);
 
   out << "\nfiles\n";
   std::vector<ReportRow> vecFiles = {{"list", "loaded", "in file", "sent",
