@@ -110,14 +110,6 @@ int CheckCommand(const CheckOptions& options) {
   CCheckOutput sink(output, &file);
   const int iCode = CheckDay(settings, &sink, &report, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
-  return FinishReport(
-      output, &file,
-      [&](std::ostream& out) { WriteCheckHtml(report, output.nHtmlRows, out); },
-      [&](std::ostream& out) {
-        if (output.Json())
-          WriteCheckJsonSummary(report, out);
-        else
-          WriteCheckText(report, output.TextShown(), out);
-      },
-      report.bAccepted, EXIT_CHECK_FAILED);
+  return FinishReport(output, &file, report, WriteCheckHtml,
+                      WriteCheckJsonSummary, WriteCheckText, EXIT_CHECK_FAILED);
 }

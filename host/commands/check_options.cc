@@ -10,9 +10,8 @@ CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
       "check",
       "Run one pass and report every record the back end will not get as "
       "the day's files hold it");
-  pCheck
-      ->add_option("--config", check.strConfig, "INI configuration of the day")
-      ->type_name("FILE")
+  AddFileOption(pCheck, "--config", &check.strConfig,
+                "INI configuration of the day")
       ->required();
   AddModuleOption(pCheck, &check.strModule);
   AddDayOption(pCheck, "--date", &check.strDate,
@@ -42,11 +41,9 @@ CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
   AddDayOption(pCheck, "--trading-date", &check.strTradingDate,
                "The trading date the member file's date is checked "
                "against (default: the configuration's)");
-  pCheck
-      ->add_option("--against", check.strAgainst,
-                   "INI configuration of the day before: judge the "
-                   "change to it too (with --max-change)")
-      ->type_name("FILE");
+  AddFileOption(pCheck, "--against", &check.strAgainst,
+                "INI configuration of the day before: judge the change to "
+                "it too (with --max-change)");
   AddDayOption(pCheck, "--against-date", &check.strAgainstDate,
                "Resolve --against's date templates for this day "
                "(default: --date's)");
@@ -54,12 +51,10 @@ CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
                      "With the day before: fail when a list's added, "
                      "removed and changed records exceed PCT percent of "
                      "the day before's, or it shrinks by more");
-  pCheck
-      ->add_option("--policy", check.strPolicy,
-                   "Read the gate (severities, change limits, the day "
-                   "before, minimums, settling) from this INI file; the "
-                   "command line's options override it")
-      ->type_name("FILE");
+  AddFileOption(pCheck, "--policy", &check.strPolicy,
+                "Read the gate (severities, change limits, the day before, "
+                "minimums, settling) from this INI file; the command line's "
+                "options override it");
   pCheck
       ->add_option("--settle", check.dSettle,
                    "Wait until every configured file's size and time have "
