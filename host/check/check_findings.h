@@ -67,7 +67,7 @@ const char* SeverityName(Severity eSeverity);
 // (SettingFrom), or of the same source the later one.
 struct SeverityPolicy {
   // The scope of a setting: one list, or every list.
-  static const int kEveryList = kListCount;
+  static constexpr int kEveryList = kListCount;
 
   struct Entry {
     bool bSet = false;

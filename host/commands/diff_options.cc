@@ -37,7 +37,7 @@ CLI::App* AddDiffCommand(CLI::App* pApp, DiffOptions* pOptions) {
   return pDiff;
 }
 
-int FinishDiffOptions(const CLI::App& diff, DiffOptions* pOptions) {
+int FinishDiffOptions(const CLI::App& diff, DiffOptions* /*pOptions*/) {
   const std::set<std::string> setGiven = GivenOptions(diff);
   if (setGiven.count("--against") == 0 &&
       setGiven.count("--against-date") == 0) {
