@@ -11,6 +11,7 @@
 #include "host/check/list_reading.h"
 #include "host/check/pass_rules.h"
 #include "host/check/settle_files.h"
+#include "host/check/shown_settings.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/ini_config.h"
 #include "host/pass/day_pass.h"
@@ -258,6 +259,7 @@ int CheckDay(const CheckSettings& settings, CheckSink* pSink,
   report.strConfig = day.strConfig;
   report.strDate = day.strDate;
   report.strFailOn = settings.strFailOn.value;
+  report.vecSettings = ShowSettings(settings);
   report.stPolicy = settings.stPolicy.value;
   SetTradingDate(settings, &config, &report);
   const bool bEnabled = config.GetConfigInt(kEnableSection, kEnableKey, 0) != 0;
