@@ -8,9 +8,15 @@
 //   - diff: a pass of that day and one of the next, whose investor file
 //     lost every 500th line, changed the type of as many others and gained
 //     20 investors, the records met by key, the changes as JSON lines.
-// Goals: check at most twice as long as run, diff of the two days at most
-// 2.5 times one run of one day. All write to /dev/null; each run is a whole
-// process, as an operator starts it.
+// and run against the module's own pass of a day of 500,000 investors
+// (bench/module_pass_main.cc: the module loaded as the host program loads
+// it, every message counted and nothing more), what the program spends on
+// decoding and writing each record.
+// Goals: check at most 1.2 times as long as run, diff of the two days at
+// most 2.5 times one run of one day, run at most 2.5 times the module's
+// pass. All write to /dev/null; each run is a whole process, as an
+// operator starts it. check waits for no file to settle (--settle 0): the
+// files were written before the runs.
 //
 // Usage: tavrink_check_bench [--dir D] [Google Benchmark flags]
 #include <unistd.h>
@@ -28,6 +34,7 @@ namespace {
 using namespace tavrink_bench;
 
 const int kMembers = 3000, kInvestors = 50000, kTraders = 8000;
+const int kPassInvestors = 500000;
 const int kRuns = 5;
 
 // True when the program exited with 0.
@@ -47,15 +54,64 @@ void WriteConfig(const std::string& strConfig, const std::string& strMembers,
   fclose(pConfig);
 }
 
-// The generated day, written once: the three files and an INI naming them.
+bool ReadWhole(const std::string& strPath, std::string* pText) {
+  FILE* pFile = fopen(strPath.c_str(), "rb");
+  if (pFile == nullptr) return false;
+  char szBuffer[65536];
+  size_t n;
+  while ((n = fread(szBuffer, 1, sizeof(szBuffer), pFile)) > 0)
+    pText->append(szBuffer, n);
+  const bool bRead = ferror(pFile) == 0;
+  fclose(pFile);
+  return bRead;
+}
+
+// The roster at strPath with the agency of each line (field iField, from 1)
+// made one that a member of the generated member file sends (its six-digit
+// identifiers from 100000 on), as a good day's are: check then judges a
+// day without findings, as run sends it.
+void AgenciesOfMembers(const std::string& strPath, int iField, int nMembers) {
+  std::string strText;
+  if (!ReadWhole(strPath, &strText)) Fail("cannot read " + strPath);
+  size_t nLine = 0;
+  for (size_t nStart = 0; nStart < strText.size(); ++nLine) {
+    size_t nEnd = strText.find('\n', nStart);
+    if (nEnd == std::string::npos) nEnd = strText.size();
+    size_t nField = nStart;
+    for (int i = 1; i < iField; ++i) nField = strText.find('\t', nField) + 1;
+    char szAgency[8];
+    snprintf(szAgency, sizeof(szAgency), "%06u",
+             100000u + static_cast<unsigned>(nLine % nMembers));
+    strText.replace(nField, 6, szAgency);  // "A01234": six bytes too
+    nStart = nEnd + 1;
+  }
+  FILE* pFile = fopen(strPath.c_str(), "wb");
+  if (pFile == nullptr ||
+      fwrite(strText.data(), 1, strText.size(), pFile) != strText.size() ||
+      fclose(pFile) != 0)
+    Fail("cannot write " + strPath);
+}
+
+// A generated day whose rosters name the members' agencies, written once:
+// the three files and an INI naming them.
+std::string WriteDay(const char* pStem, int nInvestors) {
+  const std::string strStem = pStem;
+  const std::string strConfig = TempPath(strStem + ".ini");
+  const std::string strMembers = TempPath(strStem + "_members.xml");
+  const std::string strInvestors = TempPath(strStem + "_investors.tsv");
+  const std::string strTraders = TempPath(strStem + "_traders.tsv");
+  WriteMemberFile(strMembers, kMembers);
+  WriteInvestorFile(strInvestors, nInvestors, true);
+  WriteTraderFile(strTraders, kTraders);
+  AgenciesOfMembers(strInvestors, 2, kMembers);
+  AgenciesOfMembers(strTraders, 3, kMembers);
+  WriteConfig(strConfig, strMembers, strInvestors, strTraders);
+  return strConfig;
+}
+
 const std::string& DayConfig() {
   static const std::string s_strConfig = [] {
-    const std::string strConfig = TempPath("check.ini");
-    WriteMemberFile(TempPath("check_members.xml"), kMembers);
-    WriteInvestorFile(TempPath("check_investors.tsv"), kInvestors, true);
-    WriteTraderFile(TempPath("check_traders.tsv"), kTraders);
-    WriteConfig(strConfig, TempPath("check_members.xml"),
-                TempPath("check_investors.tsv"), TempPath("check_traders.tsv"));
+    const std::string strConfig = WriteDay("check", kInvestors);
     return strConfig;
   }();
   return s_strConfig;
@@ -94,21 +150,43 @@ const std::string& NextDayConfig() {
   return s_strConfig;
 }
 
+// The day of the run against the module's pass, written once.
+const std::string& LargeDayConfig() {
+  static const std::string s_strConfig = WriteDay("pass", kPassInvestors);
+  return s_strConfig;
+}
+
+void BM_RunTime(benchmark::State& state) {
+  const std::string& strConfig = LargeDayConfig();
+  const Seconds s = TimeSideBySide(
+      state,
+      [&] {
+        return RunHost({"run", "--config", strConfig, "--format", "json",
+                        "--output", "/dev/null"});
+      },
+      [&] {
+        return RunProgram(TAVRINK_MODULE_PASS_PATH,
+                          {TAVRINK_MODULE_PATH, strConfig}) == 0;
+      });
+  SetRow(state, "run --format json", s.dMeasured * 1e3, "the module's pass",
+         s.dAgainst * 1e3, kMs, 2.5);
+}
+
 void BM_CheckTime(benchmark::State& state) {
   const std::string& strConfig = DayConfig();
-  // The generated rosters name agencies that the members do not all send,
-  // and their names may not fit: findings do not fail the day here.
+  // A finding would not fail the day here: both must do their whole work.
   const Seconds s = TimeSideBySide(
       state,
       [&] {
         return RunHost({"check", "--config", strConfig, "--format", "json",
-                        "--output", "/dev/null", "--fail-on", "never"});
+                        "--output", "/dev/null", "--fail-on", "never",
+                        "--settle", "0"});
       },
       [&] {
         return RunHost({"run", "--config", strConfig, "--format", "json",
                         "--output", "/dev/null"});
       });
-  SetRow(state, "check", s.dMeasured * 1e3, "run", s.dAgainst * 1e3, kMs, 2.0);
+  SetRow(state, "check", s.dMeasured * 1e3, "run", s.dAgainst * 1e3, kMs, 1.2);
 }
 
 void BM_DiffTime(benchmark::State& state) {
@@ -136,6 +214,12 @@ int main(int argc, char** argv) {
                  ->Arg(kMembers)
                  ->Unit(benchmark::kMillisecond),
              kRuns);
+  SideBySide(
+      benchmark::RegisterBenchmark("run against the module's pass", BM_RunTime)
+          ->ArgName("investors of a day")
+          ->Arg(kPassInvestors)
+          ->Unit(benchmark::kMillisecond),
+      kRuns);
   SideBySide(benchmark::RegisterBenchmark("diff against run", BM_DiffTime)
                  ->ArgName("members of a day")
                  ->Arg(kMembers)
@@ -144,7 +228,8 @@ int main(int argc, char** argv) {
   const int iResult = RunBenchmarks(argc, argv, nullptr);
   for (const char* pStem :
        {"check_members.xml", "check_investors.tsv", "check_traders.tsv",
-        "check.ini", "check_next_investors.tsv", "check_next.ini"})
+        "check.ini", "check_next_investors.tsv", "check_next.ini", "pass.ini",
+        "pass_members.xml", "pass_investors.tsv", "pass_traders.tsv"})
     remove(TempPath(pStem).c_str());
   return iResult;
 }

@@ -37,6 +37,9 @@ bool PlatformIsPathLeadByte(unsigned char c);
 // escapes, never dropped; *pInvalid (when given) is set true if any was
 // found.
 std::string PlatformGbkToUtf8(const char* pSrc, size_t nSrcLen, bool* pInvalid);
+// True when PlatformGbkToUtf8 would find nothing invalid in the bytes, told
+// without making the text.
+bool PlatformIsGbk(const char* pSrc, size_t nSrcLen);
 
 // ---- Threads ------------------------------------------------------------
 

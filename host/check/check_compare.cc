@@ -9,6 +9,7 @@
 #include "host/records/shown_text.h"
 #include "host_link/wire.h"
 #include "member_feed/bond_member_info.h"
+#include "platform/host_platform.h"
 #include "platform/platform.h"
 
 namespace {
@@ -270,11 +271,12 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
                ? vecFields[iField - 1]
                : std::string();
   };
-  // A sent record belongs to a line when its identifier begins the line's.
-  auto belongs = [&](const std::vector<std::string>& vecFields,
-                     const SentRecord& sent) {
-    return StartsWith(TrimSpaces(fileField(vecFields, idField.iFileField)),
-                      sent[list.iIdField]);
+  // A sent record belongs to a line when its identifier begins the line's
+  // (trimmed, as the module keys it).
+  auto belongs = [&](const std::string& strLineId, size_t k) {
+    return std::string_view(strLineId).substr(
+               0, vecSent.Value(k, list.iIdField).size()) ==
+           vecSent.Value(k, list.iIdField);
   };
   if (vecSent.empty()) return;  // nothing to meet: the list level tells
   // Identifiers as views of the lines: a map of copies would take more
@@ -285,19 +287,25 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
   size_t nReach = kReach;
   for (const RosterLine& line : vecLines) {
     const std::vector<std::string> vecFields = SplitFields(line.strText);
-    const std::string strKey = show(vecFields[0]);
+    // The key as the reports show it, made only for a line with a finding.
+    std::string strKey;
+    bool bKeyShown = false;
     auto finding = [&](Cause eCause, const std::string& strDetail) {
+      if (!bKeyShown) {
+        strKey = show(vecFields[0]);
+        bKeyShown = true;
+      }
       return Make(eKind, eCause, line.iLine, strKey, strDetail);
     };
     // The line's record is the next sent one whose identifier begins the
     // line's; what comes before it are further pieces of a long line
     // before. None within reach: the line was lost, and the sent records
     // stay for the lines after it.
+    const std::string strLineId =
+        TrimSpaces(fileField(vecFields, idField.iFileField));
     size_t k = j;
-    while (k < vecSent.size() && k - j < nReach &&
-           !belongs(vecFields, vecSent[k]))
-      ++k;
-    if (k >= vecSent.size() || !belongs(vecFields, vecSent[k])) {
+    while (k < vecSent.size() && k - j < nReach && !belongs(strLineId, k)) ++k;
+    if (k >= vecSent.size() || !belongs(strLineId, k)) {
       Finding lost = finding(CAUSE_NOT_SENT, "in the file, not sent");
       lost.bLost = true;
       pFindings->push_back(lost);
@@ -307,12 +315,16 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
     // record may lie that many records on.
     nReach = kReach + line.strText.size() / kPieceBytes;
     j = k;
-    const SentRecord& sent = vecSent[j++];
+    const size_t iSent = j++;
+    // The sent values are views of the list's bytes, copied only into a
+    // finding.
+    auto sentValue = [&](size_t iField) {
+      return vecSent.Value(iSent, iField);
+    };
 
     bool bAllEmpty = true;
-    const std::vector<std::string> vecSentValues = sent.Values();
-    for (const std::string& strValue : vecSentValues)
-      bAllEmpty &= strValue.empty();
+    const size_t nSentValues = vecSent.FieldCount(iSent);
+    for (size_t i = 0; i < nSentValues; ++i) bAllEmpty &= sentValue(i).empty();
     if (bAllEmpty) {
       pFindings->push_back(
           finding(CAUSE_EMPTY_RECORD, "every field sent empty"));
@@ -340,20 +352,21 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
       const FieldFact& field = list.pFields[i];
       const std::string strFile =
           TrimSpaces(fileField(vecFields, field.iFileField));
-      const std::string& strSent = sent[i];
+      const std::string_view strSent = sentValue(i);
       const bool bInvalid =
-          HasHighBytes(strFile) && (bUtf8File || ShowGbk(strFile).bInvalid);
+          HasHighBytes(strFile) &&
+          (bUtf8File || !PlatformIsGbk(strFile.data(), strFile.size()));
       if (bInvalid)
         pFindings->push_back(WithValues(
             finding(CAUSE_INVALID_GBK, bUtf8File ? "UTF-8 text, sent as GBK"
                                                  : "bytes that are not GBK"),
-            field.pName, show(strFile), SentShown(strSent)));
+            field.pName, show(strFile), SentShown(std::string(strSent))));
       if (strSent != strFile) {
         Finding cut = WithValues(
             finding(CAUSE_CUT, std::to_string(strSent.size()) + " of " +
                                    std::to_string(strFile.size()) +
                                    " bytes sent"),
-            field.pName, show(strFile), SentShown(strSent));
+            field.pName, show(strFile), SentShown(std::string(strSent)));
         cut.bRaised = i == list.iIdField || i == list.iAgencyField;
         pFindings->push_back(cut);
       }
@@ -372,7 +385,7 @@ void CompareRoster(ListKind eKind, const std::vector<RosterLine>& vecLines,
         pFindings->push_back(twice);
       }
     }
-    const std::string& strAgency = sent[list.iAgencyField];
+    const std::string strAgency(sentValue(list.iAgencyField));
     if (pMemberAgencies != nullptr && !strAgency.empty() &&
         pMemberAgencies->count(strAgency) == 0)
       pFindings->push_back(WithValues(

@@ -5,6 +5,7 @@ class CCompareStream::CJudge : public FindingSink {
   explicit CJudge(CCompareStream* pStream) : m_pStream(pStream) {}
   void push_back(const Finding& finding) override {
     CCompareStream& stream = *m_pStream;
+    ++stream.m_nFound;
     const int iHead = stream.HeadOf(finding);
     if (iHead >= 0) {
       stream.m_vecHeadFolds[iHead].Add(finding);
@@ -79,6 +80,9 @@ void CCompareStream::FoldAll(Finding* pHead, std::vector<Finding>* pFindings) {
 void CCompareStream::Replay(const SeverityPolicy& policy,
                             const ReplayFn& fnReplay) const {
   if (!Streams()) return;
+  // The comparison finds the same again: a list of which the judging run
+  // found nothing (the good day's every list) is not compared twice.
+  if (m_nFound == 0) return;
   CReplay replay(*this, m_vecHeads, policy, fnReplay);
   m_fnCompare(&replay);
 }

@@ -67,6 +67,7 @@ class CCompareStream {
   std::vector<CFold> m_vecHeadFolds;
   CFold m_stKept;  // what does not fold under a head
   uint64_t m_nLost = 0;
+  uint64_t m_nFound = 0;  // findings of the judging run, folded or not
   std::map<std::pair<int, bool>, uint64_t> m_mapKept;
   CompareFn m_fnCompare;
 };

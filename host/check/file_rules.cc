@@ -147,8 +147,7 @@ bool JudgeFieldCount(ListKind eKind, const std::vector<RosterLine>& vecLines,
                      Finding* pFinding) {
   const ListFact& list = ListFactOf(eKind);
   std::map<size_t, size_t> mapCounts;  // fields -> lines
-  for (const RosterLine& line : vecLines)
-    ++mapCounts[SplitFields(line.strText).size()];
+  for (const RosterLine& line : vecLines) ++mapCounts[FieldCount(line.strText)];
   size_t nOther = 0, nMost = 0, nMostFields = 0;
   for (const auto& stCount : mapCounts) {
     if (stCount.first == static_cast<size_t>(list.nFileFields)) continue;
@@ -202,7 +201,7 @@ bool JudgeLastLine(ListKind eKind, const std::string& strBytes,
                        last.strText.size(), last.strText) != 0)
     return false;  // the last line of the file was cut before a CR
   const ListFact& list = ListFactOf(eKind);
-  const size_t nFields = SplitFields(last.strText).size();
+  const size_t nFields = FieldCount(last.strText);
   std::string strWhy;
   if (EndsInsideGbkCharacter(std::string(last.strText)))
     strWhy = "its last character is cut in two";

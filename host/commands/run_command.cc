@@ -179,7 +179,7 @@ class CRunSession {
       m_counts.nPasses = timer.nPasses;
       ++m_counts.mapTimerResults[iResult];
       PrintNotes();
-      m_status.Show(StatusText(m_counts));
+      if (m_status.Due()) m_status.Show(StatusText(m_counts));
     });
   }
 

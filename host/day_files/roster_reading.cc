@@ -23,6 +23,14 @@ std::vector<RosterLine> ReadRosterLines(const std::string& strBytes) {
   return vecLines;
 }
 
+size_t FieldCount(std::string_view strLine) {
+  size_t nFields = 1;
+  for (size_t nTab = strLine.find('\t'); nTab != std::string_view::npos;
+       nTab = strLine.find('\t', nTab + 1))
+    ++nFields;
+  return nFields;
+}
+
 std::vector<std::string> SplitFields(std::string_view strLine) {
   std::vector<std::string> vecFields;
   size_t nPos = 0;

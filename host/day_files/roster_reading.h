@@ -21,5 +21,7 @@ std::vector<RosterLine> ReadRosterLines(const std::string& strBytes);
 
 // The fields of a line, split at every tab: n tabs give n + 1 fields.
 std::vector<std::string> SplitFields(std::string_view strLine);
+// How many SplitFields gives, without making them.
+size_t FieldCount(std::string_view strLine);
 
 #endif  // TAVRINK_HOST_DAY_FILES_ROSTER_READING_H_

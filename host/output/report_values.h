@@ -18,6 +18,14 @@ std::string Plural(uint64_t n, const char* pWord);
 // failing the report.
 std::string JsonLine(const Json& line);
 
+// Appends strText to *pOut as a JSON string, quoted and escaped as JsonLine
+// writes it (control characters as \b \t \n \f \r or \u00xx, other text as
+// it is); false, with nothing appended, when strText is not UTF-8, which
+// only JsonLine's replacement can write. bUtf8: the caller knows it is
+// (a text shown by ShowGbk), and it is not checked again.
+bool AppendJsonString(const std::string& strText, std::string* pOut,
+                      bool bUtf8 = false);
+
 // n, or null when it is not known.
 Json NumberOrNull(bool bKnown, uint64_t n);
 // strText, or null when there is none.

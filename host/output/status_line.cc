@@ -6,13 +6,17 @@ namespace {
 const char kWipe[] = "\r\x1b[K";
 }  // namespace
 
+bool CStatusLine::Due() const {
+  return m_bEnabled &&
+         (!m_bShown || std::chrono::steady_clock::now() - m_tLast >=
+                           std::chrono::milliseconds(100));
+}
+
 void CStatusLine::Show(const std::string& strText) {
-  if (!m_bEnabled) return;
-  const auto tNow = std::chrono::steady_clock::now();
-  if (m_bShown && tNow - m_tLast < std::chrono::milliseconds(100)) return;
+  if (!Due()) return;
   m_err << kWipe << strText << std::flush;
   m_bShown = true;
-  m_tLast = tNow;
+  m_tLast = std::chrono::steady_clock::now();
 }
 
 void CStatusLine::Clear() {

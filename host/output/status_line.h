@@ -14,6 +14,9 @@ class CStatusLine {
       : m_err(err), m_bEnabled(bEnabled) {}
   // Shows strText unless the last drawing is more recent than 100 ms.
   void Show(const std::string& strText);
+  // True when Show would draw now: a caller with a dear text makes it only
+  // then (a run calls the timer hundreds of thousands of times a second).
+  bool Due() const;
   // Wipes the line if one is shown; call before writing anything else to
   // the terminal.
   void Clear();

@@ -45,14 +45,15 @@ std::string_view ValueOfBlock(std::string_view strBlock, size_t i) {
 
 const size_t kChunkBytes = 1 << 20;
 
-}  // namespace
-
-size_t SentRecord::size() const {
+size_t ValuesOfBlock(std::string_view strBlock) {
   size_t n = 0, at = 0, start = 0, length = 0;
-  for (; at < m_strBlock.size(); ++n)
-    NextValue(m_strBlock, &at, &start, &length);
+  for (; at < strBlock.size(); ++n) NextValue(strBlock, &at, &start, &length);
   return n;
 }
+
+}  // namespace
+
+size_t SentRecord::size() const { return ValuesOfBlock(m_strBlock); }
 
 std::string SentRecord::operator[](size_t i) const {
   return std::string(Value(i));
@@ -112,6 +113,8 @@ SentRecord SentList::operator[](size_t i) const {
 std::string_view SentList::Value(size_t i, size_t iField) const {
   return ValueOfBlock(Block(i), iField);
 }
+
+size_t SentList::FieldCount(size_t i) const { return ValuesOfBlock(Block(i)); }
 
 void SentList::clear() {
   std::vector<std::string>().swap(m_vecChunks);

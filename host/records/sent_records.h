@@ -48,6 +48,8 @@ class SentList {
   SentRecord operator[](size_t i) const;
   // Its value iField, as a view of the list's own bytes.
   std::string_view Value(size_t i, size_t iField) const;
+  // The number of values of the i-th record.
+  size_t FieldCount(size_t i) const;
   // Frees every record.
   void clear();
 

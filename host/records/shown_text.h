@@ -9,7 +9,8 @@
 #include <string>
 
 // GBK bytes as UTF-8 for display. Bytes that are not valid GBK are kept
-// visible as "\xHH" and bInvalid is set: nothing is dropped.
+// visible as "\xHH" and bInvalid is set: nothing is dropped, and strUtf8 is
+// always well-formed UTF-8.
 struct ShownText {
   std::string strUtf8;
   bool bInvalid = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/output/record_writer.h"
+#include "host/output/report_values.h"
 #include "host/output/text_table.h"
 #include "host/pass/run_counts.h"
 #include "host/records/record_view.h"
@@ -118,6 +119,40 @@ TEST(RecordJson, MessagesThatAreNotRecords) {
   view = View(MakeMessage(999, {{"a", "b"}}), 1, 0);
   EXPECT_EQ("{\"seq\":1,\"function\":999,\"kind\":0,\"fields\":{\"a\":\"b\"}}",
             RecordJson(view));
+}
+
+// A run writes its lines itself, not through the JSON library: each line
+// must be the one the library writes of the same values, whatever the
+// texts hold (controls, quotes, backslashes, every kind of character, a
+// field name twice, an error that is not UTF-8).
+TEST(RecordJson, LinesAreTheJsonLibrarysOwn) {
+  const std::string kTexts[] = {
+      "",
+      "plain",
+      "\"quoted\" \\ back\\slash /",
+      std::string("\x01\x08\t\n\x0b\x0c\r\x1b\x1f\x7f", 10),
+      std::string(kZhongWen) + "\xff\x81",
+      "\xa1\xa1\x80",  // a wide space; 0x80 alone
+  };
+  for (const std::string& strText : kTexts) {
+    const RecordView views[] = {
+        View(MakeMessage(INVESTOR_FUNCTION_NO,
+                         {{"bond_investor_id", strText}, {"x", "1"}}),
+             7, 3),
+        View(MakeMessage(999, {{"a", strText}, {"a", "again"}}), 8, 0),
+    };
+    for (const RecordView& view : views) {
+      const std::string strLine = RecordJson(view);
+      EXPECT_EQ(JsonLine(Json::parse(strLine)), strLine);
+    }
+  }
+  RecordView broken;
+  broken.nSeq = 9;
+  broken.nLength = 3;
+  broken.strError = "bad \xff byte";
+  const std::string strLine = RecordJson(broken);
+  EXPECT_EQ("{\"seq\":9,\"length\":3,\"error\":\"bad \xef\xbf\xbd byte\"}",
+            strLine);
 }
 
 TEST(TextTable, DisplayWidth) {
