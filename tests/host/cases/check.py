@@ -337,9 +337,11 @@ CASES = [
     # ---- A policy an operator states ---------------------------------------
     made_day("holiday_investors_accepted", empty(INVESTORS), args=HOLIDAY,
              causes={"empty_list": "warning"}),
+    # The member file an error page: said as what it is, an error the
+    # investors' holiday rule does not reach.
     made_day("holiday_rule_leaves_members_alone", empty(INVESTORS),
              ERROR_PAGE, args=HOLIDAY, rc=FAIL,
-             causes={"empty_list": "error"}),
+             causes={"wrong_format": "error", "empty_list": "warning"}),
     made_day("new_investors_past_a_bare_limit", TWO_NEW_INVESTORS,
              args=AGAINST_EXAMPLE, rc=FAIL, causes={"change_too_large": ANY}),
     made_day("new_investors_within_their_own_limit", TWO_NEW_INVESTORS,
