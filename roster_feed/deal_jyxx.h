@@ -87,6 +87,8 @@ class CDealJyxx {
   // Decides on the version stamped stNow, first seen now: false when it
   // had to be read and the read failed (the next look tries again).
   bool LookAtVersion(PlatformFileStamp stNow);
+  // Frees m_vecSpare when it holds more than a small file's bytes.
+  void TrimSpare();
   // Swaps m_vecSpare in as the held lines, of the version stamped stRead,
   // with an open last line held back when the file can be watched.
   void TakeLines(const PlatformFileStamp& stRead, bool bStamped);

@@ -7,6 +7,20 @@
 #include "roster_feed/deal_jyxx.h"
 #include "roster_feed/roster_lines.h"
 
+namespace {
+
+// The most bytes of a version before kept for the next read. The host is a
+// 32-bit process: a spare the size of a large day's file, held all day
+// beside the file's own lines, would take address space that the largest
+// days need; a spare of a small file saves its next read the fresh pages.
+const size_t kSpareKeptBytes = 64u << 20;
+
+}  // namespace
+
+void CDealJyxx::TrimSpare() {
+  if (m_vecSpare.ByteCount() > kSpareKeptBytes) m_vecSpare.Clear();
+}
+
 int CDealJyxx::LoadFromFile() {
   if (m_szFilePath[0] == 0) {
     TVK_LOG(LOG_NOTICE, "[DealJyxx::LoadFromFile] 文件没有配置!");
@@ -33,6 +47,7 @@ void CDealJyxx::TakeLines(const PlatformFileStamp& stRead, bool bStamped) {
   m_nSeenAt = PlatformMonotonicMillis();
   m_bSeenDiffers = false;
   m_bStamped = bStamped;
+  TrimSpare();
 }
 
 int CDealJyxx::ReadLines(CRosterLines& lines, PlatformFileStamp* pStamp,
@@ -119,6 +134,7 @@ bool CDealJyxx::LookAtVersion(PlatformFileStamp stNow) {
     // The same bytes again (touched, or delivered a second time) are no
     // change; a held line's wait starts again.
     bDiffers = !m_vecSpare.SameBytes(m_vecLines);
+    TrimSpare();
   }
   m_stSeenStamp = stNow;
   m_nSeenAt = PlatformMonotonicMillis();
