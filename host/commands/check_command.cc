@@ -82,6 +82,7 @@ bool ReadSettings(const CheckOptions& options, CheckSettings* pSettings,
   settings.dMaxChange = options.dMaxChange;
   settings.dSettle = options.dSettle;
   settings.dWait = options.dWait;
+  settings.dMaxAge = options.dMaxAge;
   return true;
 }
 

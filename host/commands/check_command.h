@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/check/check_settings.h"
 #include "host/pages/html_page.h"
 
 struct CheckOptions {
@@ -32,8 +33,9 @@ struct CheckOptions {
   double dMaxChange = 0;
   // --settle: wait until the files have stayed the same this long, at
   // most --wait seconds.
-  double dSettle = 0;
+  double dSettle = kDefaultSettle;
   double dWait = 300;
+  double dMaxAge = kDefaultMaxAge;  // hours; 0: not judged
 };
 
 // Returns EXIT_DONE when the day passes, EXIT_CHECK_FAILED when it does

@@ -25,6 +25,11 @@ FileFacts StatFileFacts(const std::string& strPath);
 // time (no second copy of a large file in memory).
 bool FileHoldsBytes(const std::string& strPath, const std::string& strBytes);
 
+// True when the files at strPathA and strPathB both open and hold the same
+// bytes, read a piece at a time.
+bool FilesHoldSameBytes(const std::string& strPathA,
+                        const std::string& strPathB);
+
 // The bytes of the file at strPath, whole, into *pBytes (the INI file, a
 // captured message); false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& strPath, std::string* pBytes);
