@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -137,6 +138,21 @@ def absolute_paths(day):
     write(day, "tavrink.ini", ini.encode(system_encoding()))
 
 
+def open_last_lines(day):
+    """The rosters end without a line end, as some exports write them."""
+    for name in FILES[2:]:
+        write(day, name, read(day, name).rstrip(b"\r\n"))
+
+
+def age(hours):
+    """Every file of the day left from an export hours ago."""
+    def change(day):
+        then = time.time() - hours * 3600
+        for name in FILES[1:]:
+            os.utime(path(day, name), (then, then))
+    return change
+
+
 def system_encoding():
     return "gbk" if ARGS.emulator else "utf-8"
 
@@ -151,6 +167,7 @@ FIRST_NAME = "<MemberName>松溪银行股份有限公司</MemberName>".encode()
 # code, causes that must be among the findings (cause or cause:severity).
 
 PASS, FAIL = 0, 9
+TODAY = time.strftime("%Y%m%d")
 # In a case's arguments: --config names the INI by its absolute path (else
 # relative to the day's folder, the current folder of the run).
 ABSOLUTE_CONFIG = "(absolute --config)"
@@ -240,6 +257,25 @@ DAYS = [
     ("same_day_twice_against", False, "day", [],
      ["--against", os.path.join(EXAMPLES, "tavrink.ini"), "--max-change",
       "5"], PASS, []),
+    # Checked the moment it is written: the module holds an open last line
+    # a moment, and check waits for it.
+    ("open_last_lines_just_written", True, "day", [open_last_lines], [],
+     PASS, []),
+    ("stale_by_age_today", False, "day", [age(30)], ["--date", TODAY], PASS,
+     ["stale_file:warning"]),
+    ("stale_by_age_raised", False, "day", [age(30)],
+     ["--date", TODAY, "--severity", "stale_file=error"], FAIL,
+     ["stale_file:error"]),
+    # The age is judged only on today's day.
+    ("old_files_of_another_day", False, "day", [age(30)],
+     ["--severity", "stale_file=error"], PASS, []),
+    ("stale_by_bytes_against", False, "day", [],
+     ["--against", os.path.join(EXAMPLES, "tavrink.ini")], PASS,
+     ["same_as_before:warning", "members_same_as_before:note"]),
+    # The same file, against itself, is a list that does not change.
+    ("same_paths_against", False, "day", [],
+     ["--against", "tavrink.ini", "--severity", "same_as_before=error"],
+     PASS, []),
     ("long_name_cut_raised", False, "day",
      [replace("bondmbrinfo.xml", FIRST_NAME,
               ("<MemberName>" + LONG_NAME + "</MemberName>").encode())],
@@ -370,6 +406,17 @@ class MessageDays(unittest.TestCase):
               "--against", "tavrink.ini", "--date", "20201105"], 0,
              ["after: the trader list sent no record: its file did not "
               "load: no such file"], []),
+            # A last line the module holds back a moment is no removed
+            # record: diff waits for it as check does.
+            ("diff_waits_for_an_open_last_line", [open_last_lines],
+             ["diff", "--config", os.path.join(EXAMPLES, "tavrink.ini"),
+              "--against", "tavrink.ini", "--date", "20201105", "--format",
+              "json"], 0,
+             ['"trader":{"before":30,"after":30,"added":0,"removed":0,'
+              '"changed":0',
+              '"investor":{"before":36,"after":36,"added":0,"removed":0,'
+              '"changed":0', '"module_wait_ms":{"before":null,"after":'],
+             []),
         ]
         for (name, changes, args, rc, outs, errs) in cases:
             with self.subTest(case=name), \
@@ -388,7 +435,7 @@ class MessageDays(unittest.TestCase):
 class SettleDays(unittest.TestCase):
     """--settle: a morning job started while a file is still arriving."""
 
-    def setUp(self):
+    def linux_only(self):
         if ARGS.emulator:
             self.skipTest("not a W case")
 
@@ -422,12 +469,23 @@ class SettleDays(unittest.TestCase):
             out = result.stdout.decode("utf-8", "replace")
             return result.returncode, out
 
+    def test_defaults_judge_the_finished_file(self):
+        """W: a writer appending a whole line every third of a second, and
+        check with the defaults started while it writes: it never passes
+        on a part of the file; it waits and judges the whole."""
+        rc, out = self.run_while_written(8.0, ["--wait", "60"])
+        self.assertEqual(rc, 0, out)
+        self.assertIn('"trader":{"in_file":30,"sent":30}', out)
+        self.assertIn('"settle":{"seconds":3.0,', out)
+
     def test_waits_for_a_file_being_copied(self):
+        self.linux_only()
         rc, out = self.run_while_written(1.0, ["--settle", "1", "--wait", "20"])
         self.assertEqual(rc, 0, out)
         self.assertIn('"trader":{"in_file":30,"sent":30}', out)
 
     def test_gives_up_at_the_deadline(self):
+        self.linux_only()
         rc, out = self.run_while_written(4.0, ["--settle", "2", "--wait", "1"])
         self.assertEqual(rc, 9, out)
         self.assertIn('"cause":"changed_during_check"', out)
