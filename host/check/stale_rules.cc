@@ -5,7 +5,6 @@
 #include "host/day_files/file_facts.h"
 #include "host/day_files/file_paths.h"
 #include "host/day_files/text_encoding.h"
-#include "platform/platform.h"
 
 bool JudgeAge(ListKind eKind, const std::string& strModified,
               int64_t nAgeMillis, double dMaxAgeHours, Finding* pFinding) {
@@ -25,13 +24,11 @@ void JudgeAges(const DayList lists[kListCount], double dMaxAgeHours,
                std::vector<Finding>* pFindings) {
   for (int i = 0; i < kListCount; ++i) {
     const DayList& list = lists[i];
-    PlatformFileStamp stStamp;
-    if (!list.bConfigured || !list.stFile.bExists || list.stFile.bFolder ||
-        !PlatformGetFileStamp(list.strResolved.c_str(), &stStamp))
+    if (!list.bConfigured || !list.stFile.bExists || list.stFile.bFolder)
       continue;
     Finding finding;
     if (JudgeAge(static_cast<ListKind>(i), list.stFile.strModified,
-                 PlatformMillisSinceModified(stStamp), dMaxAgeHours, &finding))
+                 list.stFile.nAgeSeconds * 1000, dMaxAgeHours, &finding))
       pFindings->push_back(finding);
   }
 }

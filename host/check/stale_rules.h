@@ -13,13 +13,13 @@
 #include "host/pass/day_pass.h"
 
 // A file modified more than dMaxAgeHours before now by this machine's
-// clock (nAgeMillis, from the file's stamp): a stale_file finding naming
+// clock (nAgeMillis): a stale_file finding naming
 // its time. False when younger, or when dMaxAgeHours is 0.
 bool JudgeAge(ListKind eKind, const std::string& strModified,
               int64_t nAgeMillis, double dMaxAgeHours, Finding* pFinding);
 
-// The age of each configured file of lists that exists, by JudgeAge, into
-// *pFindings.
+// The age of each configured file of lists that exists (its stFile as
+// looked at), by JudgeAge, into *pFindings.
 void JudgeAges(const DayList lists[kListCount], double dMaxAgeHours,
                std::vector<Finding>* pFindings);
 

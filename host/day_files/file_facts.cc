@@ -25,6 +25,7 @@ FileFacts StatFileFacts(const std::string& strPath) {
   facts.bFolder = (stInfo.st_mode & S_IFMT) == S_IFDIR;
   facts.nSize = facts.bFolder ? 0 : static_cast<uint64_t>(stInfo.st_size);
   const time_t tModified = stInfo.st_mtime;
+  facts.nAgeSeconds = static_cast<int64_t>(std::time(nullptr) - tModified);
   // The program is single-threaded: the static result of localtime serves.
   if (const std::tm* pLocal = std::localtime(&tModified)) {
     char szTime[32];

@@ -12,6 +12,10 @@ struct FileFacts {
   bool bFolder = false;  // a folder stands under the path: it has no size
   uint64_t nSize = 0;
   std::string strModified;  // local time, "YYYY-MM-DDTHH:MM:SS"
+  // Seconds from its time to now by this machine's clock, when looked at.
+  // The file's time is set by the machine that wrote it: at most a warning
+  // rests on this.
+  int64_t nAgeSeconds = 0;
   std::string strBytes;
 };
 

@@ -6,7 +6,7 @@
 #include "host/day_files/roster_reading.h"
 #include "host/pass/exit_codes.h"
 #include "platform/platform.h"
-#include "roster_feed/deal_jyxx.h"
+#include "roster_feed/roster_quiet.h"
 
 void ResolveDayLists(CIniConfig* pConfig, const Day& day,
                      DayList lists[kListCount]) {

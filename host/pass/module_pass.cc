@@ -10,7 +10,7 @@
 #include "host/records/record_view.h"
 #include "member_feed/held_back_line.h"
 #include "platform/platform.h"
-#include "roster_feed/deal_jyxx.h"
+#include "roster_feed/roster_quiet.h"
 #include "stand_ins/korvex/decoder.h"
 
 namespace {
