@@ -81,7 +81,7 @@ struct CheckReport {
   bool bQuietWait = false;
   int64_t nQuietWaitMillis = 0;
   AgainstReport stAgainst;
-  bool bPass = false;
+  bool bAccepted = false;  // the verdict: the day may go to the back end
 
   // Findings of each severity.
   uint64_t Count(Severity eSeverity) const;

@@ -4,7 +4,7 @@
 
 #include "host/day_files/file_facts.h"
 #include "host/day_files/file_paths.h"
-#include "host/day_files/text_encoding.h"
+#include "host/records/shown_text.h"
 
 bool JudgeAge(ListKind eKind, const std::string& strModified,
               int64_t nAgeMillis, double dMaxAgeHours, Finding* pFinding) {

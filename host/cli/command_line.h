@@ -1,17 +1,7 @@
-// The command line of tavrink-host:
-//
-//   tavrink-host run [--module PATH] [--config FILE] [--passes N] [--ticks N]
-//                    [--interval-ms N] [--log-level N] [--output FILE]
-//                    [--format json|text] [--capture DIR] [--strict]
-//   tavrink-host check --config FILE [--module PATH] [--date YYYYMMDD]
-//                      [--format text|json] [--output FILE]
-//                      [--fail-on error|warning|never] [--min LIST=N]...
-//                      [--all] [--html FILE]
-//   tavrink-host diff --config FILE (--against FILE | --against-date YYYYMMDD)
-//                     [--date YYYYMMDD] [--module PATH] [--format text|json]
-//                     [--output FILE] [--max-change PCT] [--html FILE] [--all]
-//   tavrink-host properties [--module PATH] [--format json|text]
-//   tavrink-host decode FILE... [--format json|text]
+// The command line of tavrink-host: a command (run, check, diff,
+// properties, decode) and its options. `tavrink-host COMMAND --help` lists
+// each command's options as they are; docs/operator-guide.md explains
+// them.
 #ifndef TAVRINK_HOST_CLI_COMMAND_LINE_H_
 #define TAVRINK_HOST_CLI_COMMAND_LINE_H_
 
@@ -19,7 +9,9 @@
 #include <vector>
 
 #include "host/commands/check_command.h"
+#include "host/commands/decode_command.h"
 #include "host/commands/diff_command.h"
+#include "host/commands/properties_command.h"
 #include "host/commands/run_command.h"
 
 struct HostCommand {
