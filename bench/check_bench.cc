@@ -12,11 +12,13 @@
 // (bench/module_pass_main.cc: the module loaded as the host program loads
 // it, every message counted and nothing more), what the program spends on
 // decoding and writing each record.
+// check does not watch the files here (--settle 0): the watch is a fixed
+// wait, not work; the generated files end with a line end, so no pass
+// waits for the module's quiet time either.
 // Goals: check at most 1.2 times as long as run, diff of the two days at
 // most 2.5 times one run of one day, run at most 2.5 times the module's
 // pass. All write to /dev/null; each run is a whole process, as an
-// operator starts it. check waits for no file to settle (--settle 0): the
-// files were written before the runs.
+// operator starts it.
 //
 // Usage: tavrink_check_bench [--dir D] [Google Benchmark flags]
 #include <unistd.h>

@@ -131,6 +131,13 @@ class CPolicyReader {
             .Set(dSeconds, FROM_POLICY_FILE);
         return true;
       }
+      if (strKey == "max_age") {
+        double dHours = 0;
+        if (!ParseSeconds(strValue, &dHours))
+          return Invalid(line, "hours, 0 or more", pError);
+        m_settings.dMaxAge.Set(dHours, FROM_POLICY_FILE);
+        return true;
+      }
       return Unknown(line, pError);
     }
     if (m_strSection == "day_before") {

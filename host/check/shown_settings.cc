@@ -37,5 +37,7 @@ std::vector<ShownSetting> ShowSettings(const CheckSettings& settings) {
   show("settle", NumberText(settings.dSettle.value) + " s",
        settings.dSettle.eFrom);
   show("wait", NumberText(settings.dWait.value) + " s", settings.dWait.eFrom);
+  show("max_age", NumberText(settings.dMaxAge.value) + " h",
+       settings.dMaxAge.eFrom);
   return vecShown;
 }

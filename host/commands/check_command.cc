@@ -64,6 +64,7 @@ bool ReadSettings(const CheckOptions& options, CheckSettings* pSettings,
   SetDayBefore(dayBefore, &settings);
   put(&settings.dSettle, options.dSettle, "--settle");
   put(&settings.dWait, options.dWait, "--wait");
+  put(&settings.dMaxAge, options.dMaxAge, "--max-age");
   if (settings.stMaxChange.Any() && settings.strAgainst.value.empty()) {
     *pError =
         "the change limits (--max-change, a policy's [max_change]) need the "

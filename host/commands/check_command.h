@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/check/check_settings.h"
 #include "host/commands/report_run.h"
 
 namespace CLI {
@@ -33,9 +34,10 @@ struct CheckOptions {
   std::string strPolicy;  // --policy: the gate's file; none when empty
   // --settle: wait until the files have stayed the same this long, at
   // most --wait seconds.
-  double dSettle = 0;
+  double dSettle = kDefaultSettle;
   double dWait = 300;
-  std::set<std::string> setGiven;  // the options given ("--wait", ...)
+  double dMaxAge = kDefaultMaxAge;  // hours; 0: not judged
+  std::set<std::string> setGiven;   // the options given ("--wait", ...)
 };
 
 // Declares check and its options on the program's command line, into

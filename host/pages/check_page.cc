@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/output/check_report.h"
 #include "host/output/report_values.h"
 #include "host/pages/html_page.h"
 #include "host/records/shown_text.h"
@@ -133,6 +134,19 @@ void WriteFindings(const CheckReport& report, size_t nRows, std::ostream& out) {
 
 }  // namespace
 
+// The gate in force, each setting with where it came from: below the
+// findings, so that the first screen keeps the verdict and its causes.
+void WriteSettings(const CheckReport& report, std::ostream& out) {
+  out << "<h2>The gate in force</h2>\n";
+  out << "<table class=\"facts\" id=\"settings\"><thead><tr><th>setting</th>"
+         "<th>value</th><th>from</th></tr></thead><tbody>\n";
+  for (const ShownSetting& setting : report.vecSettings)
+    out << "<tr><td>" << HtmlText(setting.strName) << "</td><td>"
+        << HtmlText(ShowSystemText(setting.strValue)) << "</td><td>"
+        << SettingFromName(setting.eFrom) << "</td></tr>\n";
+  out << "</tbody></table>\n";
+}
+
 void WriteCheckHtml(const CheckReport& report, size_t nRows,
                     std::ostream& out) {
   std::string strVerdict = report.bAccepted ? "pass" : "FAIL";
@@ -151,14 +165,8 @@ void WriteCheckHtml(const CheckReport& report, size_t nRows,
       << "</td></tr><tr><th>severities</th><td id=\"policy\">"
       << HtmlText(report.PolicyText())
       << "</td></tr><tr><th>timer calls</th><td>" << report.nTimerCalls
-      << "</td></tr></table>\n";
-  out << "<table class=\"facts\" id=\"settings\"><thead><tr><th>setting</th>"
-         "<th>value</th><th>from</th></tr></thead><tbody>\n";
-  for (const ShownSetting& setting : report.vecSettings)
-    out << "<tr><td>" << HtmlText(setting.strName) << "</td><td>"
-        << HtmlText(ShowSystemText(setting.strValue)) << "</td><td>"
-        << SettingFromName(setting.eFrom) << "</td></tr>\n";
-  out << "</tbody></table>\n";
+      << "</td></tr><tr><th>files watched</th><td id=\"watch\">"
+      << HtmlText(WatchText(report)) << "</td></tr></table>\n";
   if (!report.vecMinimumsMissed.empty()) {
     out << "<ul id=\"minimums\">\n";
     for (const MinimumMissed& missed : report.vecMinimumsMissed)
@@ -197,6 +205,7 @@ void WriteCheckHtml(const CheckReport& report, size_t nRows,
     out << "</tbody></table>\n";
   }
   WriteFindings(report, nRows, out);
+  WriteSettings(report, out);
   WriteNotes(report.vecNotes, out);
   WritePageEnd(out);
 }
