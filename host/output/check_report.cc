@@ -55,6 +55,27 @@ std::string SeverityCounts(const CheckReport& report) {
          Plural(report.Count(SEVERITY_NOTE), "note");
 }
 
+// A group's severities: "warning, 2" when its findings share one, else
+// each with its count, "3: 1 error, 2 warnings", so that an error among
+// warnings shows in the heading.
+std::string GroupSeverities(const uint64_t nBySeverity[SEVERITY_ERROR + 1]) {
+  std::string strEach;
+  int nSeverities = 0;
+  uint64_t nAll = 0;
+  Severity eOnly = SEVERITY_NOTE;
+  for (Severity e : {SEVERITY_ERROR, SEVERITY_WARNING, SEVERITY_NOTE}) {
+    if (nBySeverity[e] == 0) continue;
+    strEach +=
+        (strEach.empty() ? "" : ", ") + Plural(nBySeverity[e], SeverityName(e));
+    nAll += nBySeverity[e];
+    eOnly = e;
+    ++nSeverities;
+  }
+  if (nSeverities == 1)
+    return std::string(SeverityName(eOnly)) + ", " + std::to_string(nAll);
+  return std::to_string(nAll) + ": " + strEach;
+}
+
 }  // namespace
 
 void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out) {
@@ -199,14 +220,15 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
     const Cause eCause = vecGroups[g]->eCause;
     size_t gEnd = g;
     uint64_t nOfCause = 0;
-    Severity eSeverity = SEVERITY_NOTE;
+    uint64_t nBySeverity[SEVERITY_ERROR + 1] = {0, 0, 0};
     for (; gEnd < vecGroups.size() && vecGroups[gEnd]->eCause == eCause;
          ++gEnd) {
       nOfCause += vecGroups[gEnd]->nFindings;
-      eSeverity = std::max(eSeverity, vecGroups[gEnd]->eSeverity);
+      for (int e = SEVERITY_NOTE; e <= SEVERITY_ERROR; ++e)
+        nBySeverity[e] += vecGroups[gEnd]->nBySeverity[e];
     }
-    out << "\n  " << CauseName(eCause) << " (" << SeverityName(eSeverity)
-        << ", " << nOfCause << ")\n";
+    out << "\n  " << CauseName(eCause) << " (" << GroupSeverities(nBySeverity)
+        << ")\n";
     std::vector<ReportRow> vecRows = {
         {"list", "line", "key", "field", "in the file", "sent", "detail"}};
     uint64_t nRows = 0;
@@ -214,13 +236,19 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
       for (const Finding& finding : vecGroups[g]->vecKept) {
         if (nShown != 0 && nRows >= nShown) break;
         ++nRows;
+        std::string strFileCell =
+            ReportValueCell(finding.bHasValues, finding.strFileValue);
+        std::string strSentCell =
+            ReportValueCell(finding.bHasValues, finding.strSentValue);
+        if (finding.bHasValues && finding.eCause == CAUSE_CUT)
+          ReportCutCells(finding.strFileValue, finding.strSentValue,
+                         &strFileCell, &strSentCell);
         vecRows.push_back(
             {ListFactOf(finding.eList).pName,
              finding.iLine > 0 ? std::to_string(finding.iLine) : "-",
              ReportValueCell(finding.bHasKey, finding.strKey),
              ReportCell(!finding.strField.empty(), finding.strField),
-             ReportValueCell(finding.bHasValues, finding.strFileValue),
-             ReportValueCell(finding.bHasValues, finding.strSentValue),
+             strFileCell, strSentCell,
              ReportCell(!finding.strDetail.empty(), finding.strDetail)});
       }
     }
