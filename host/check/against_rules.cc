@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "host/day_files/text_encoding.h"
 #include "host/diff/change_limits.h"
 #include "host/pass/exit_codes.h"
+#include "host/records/shown_text.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "host/day_files/text_encoding.h"
-#include "host/records/record_view.h"
+#include "host/records/shown_text.h"
 #include "host_link/wire.h"
 
 namespace {
@@ -16,10 +15,6 @@ const char kUtf8Bom[] = "\xEF\xBB\xBF";
 const size_t kReach = 64;
 // The module reads a roster line in pieces of at most this many bytes.
 const size_t kPieceBytes = 1023;
-
-bool StartsWith(const std::string& strText, const std::string& strStart) {
-  return strText.compare(0, strStart.size(), strStart) == 0;
-}
 
 bool HasHighBytes(const std::string& strBytes) {
   for (char c : strBytes)

@@ -12,7 +12,7 @@
 #include "host/check/check_findings.h"
 #include "host/day_files/member_reading.h"
 #include "host/day_files/roster_reading.h"
-#include "host/pass/module_pass.h"
+#include "host/records/sent_records.h"
 
 // The member elements against the member records sent. The module sends
 // its members in byte order of their identifiers, so the file's members

@@ -70,7 +70,7 @@ struct CheckReport {
   std::map<int, uint64_t> mapLogLines;
   uint64_t nTimerCalls = 0;
   AgainstReport stAgainst;
-  bool bPass = false;
+  bool bAccepted = false;  // the verdict: the day may go to the back end
 
   // Findings of each severity.
   uint64_t Count(Severity eSeverity) const;

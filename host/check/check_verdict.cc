@@ -27,10 +27,10 @@ void JudgeVerdict(const CheckSettings& settings, const CCompareStream* pStreams,
                      if (a.eList != b.eList) return a.eList < b.eList;
                      return a.iLine < b.iLine;
                    });
-  pReport->bPass = true;
+  pReport->bAccepted = true;
   auto judge = [&](int iSeverity) {
     if (iSeverity >= iSeverityFailing || iSeverity == SEVERITY_ERROR)
-      pReport->bPass = false;
+      pReport->bAccepted = false;
   };
   for (const Finding& finding : vecFindings) judge(finding.eSeverity);
   for (int i = 0; pStreams != nullptr && i < kListCount; ++i) {
@@ -49,7 +49,7 @@ void JudgeVerdict(const CheckSettings& settings, const CCompareStream* pStreams,
     if (pReport->lists[i].nSent < static_cast<uint64_t>(nMin)) {
       pReport->vecMinimumsMissed.push_back(MinimumMissed{
           static_cast<ListKind>(i), nMin, pReport->lists[i].nSent});
-      pReport->bPass = false;
+      pReport->bAccepted = false;
     }
   }
 }

@@ -10,7 +10,7 @@
 
 // Gives pReport->vecFindings their severities, drops the ignored (counting
 // them in mapIgnored), orders the rest by list and line, and sets
-// bPass and vecMinimumsMissed. pStreams: the lists' comparisons
+// bAccepted and vecMinimumsMissed. pStreams: the lists' comparisons
 // (kListCount of them), whose findings count as they were judged; null
 // when none ran.
 void JudgeVerdict(const CheckSettings& settings, const CCompareStream* pStreams,

@@ -13,9 +13,9 @@
 #include "host/check/settle_files.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/ini_config.h"
-#include "host/day_files/text_encoding.h"
 #include "host/pass/day_pass.h"
 #include "host/pass/exit_codes.h"
+#include "host/records/shown_text.h"
 
 namespace {
 

@@ -2,18 +2,14 @@
 
 #include <map>
 
+#include "host/records/shown_text.h"
+
 namespace {
 
 std::string Lower(std::string strText) {
   for (char& c : strText)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return strText;
-}
-
-std::string Trimmed(const std::string& strText) {
-  const size_t nBegin = strText.find_first_not_of(' ');
-  if (nBegin == std::string::npos) return std::string();
-  return strText.substr(nBegin, strText.find_last_not_of(' ') - nBegin + 1);
 }
 
 bool HasDigit(const std::string& strText) {
@@ -27,7 +23,7 @@ std::string IdOf(const ListFact& list, const RosterLine& line) {
   const std::vector<std::string> vecFields = SplitFields(line.strText);
   const size_t nField =
       static_cast<size_t>(list.pFields[list.iIdField].iFileField);
-  return nField <= vecFields.size() ? Trimmed(vecFields[nField - 1])
+  return nField <= vecFields.size() ? TrimSpaces(vecFields[nField - 1])
                                     : std::string();
 }
 
@@ -107,7 +103,7 @@ bool JudgeHeaderLine(ListKind eKind, const std::vector<RosterLine>& vecLines,
   bool bNamed = false;
   for (const std::string& strField : SplitFields(first.strText))
     for (int i = 0; i < list.nFields; ++i)
-      bNamed = bNamed || Lower(Trimmed(strField)) == list.pFields[i].pName;
+      bNamed = bNamed || Lower(TrimSpaces(strField)) == list.pFields[i].pName;
   size_t nWithDigits = 0;
   for (size_t i = 1; i < vecLines.size(); ++i)
     nWithDigits += HasDigit(IdOf(list, vecLines[i]));

@@ -23,21 +23,18 @@ bool ParseMinimums(const std::vector<std::string>& vecMin,
                    Setting<long long> nMin[kListCount], std::string* pError) {
   for (const std::string& strItem : vecMin) {
     const size_t nEq = strItem.find('=');
-    const std::string strList = strItem.substr(0, nEq);
-    int iList = -1;
-    for (int i = 0; i < kListCount; ++i)
-      if (strList == ListFactOf(static_cast<ListKind>(i)).pName) iList = i;
+    const ListFact* pList = ListFactNamed(strItem.substr(0, nEq));
     const std::string strNumber =
         nEq == std::string::npos ? std::string() : strItem.substr(nEq + 1);
     const bool bDigits =
         !strNumber.empty() && strNumber.size() <= 12 &&
         std::all_of(strNumber.begin(), strNumber.end(),
                     [](char c) { return c >= '0' && c <= '9'; });
-    if (iList < 0 || !bDigits) {
+    if (pList == nullptr || !bDigits) {
       *pError = "--min " + strItem + ": write member=N, investor=N or trader=N";
       return false;
     }
-    nMin[iList].Set(std::stoll(strNumber), FROM_COMMAND_LINE);
+    nMin[pList->eKind].Set(std::stoll(strNumber), FROM_COMMAND_LINE);
   }
   return true;
 }
@@ -144,5 +141,5 @@ int CheckCommand(const CheckOptions& options) {
   else
     WriteCheckText(report, nText, output.Stream());
   if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
-  return report.bPass ? EXIT_DONE : EXIT_CHECK_FAILED;
+  return report.bAccepted ? EXIT_DONE : EXIT_CHECK_FAILED;
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <iostream>
 
-#include "host/day_files/text_encoding.h"
 #include "host/diff/change_limits.h"
 #include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/diff_page.h"
 #include "host/pass/exit_codes.h"
+#include "host/records/shown_text.h"
 
 namespace {
 
@@ -144,5 +144,5 @@ int DiffCommand(const DiffOptions& options) {
   else
     WriteDiffText(report, nText, output.Stream());
   if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
-  return report.bPass ? EXIT_DONE : EXIT_CHANGE_TOO_LARGE;
+  return report.bAccepted ? EXIT_DONE : EXIT_CHANGE_TOO_LARGE;
 }

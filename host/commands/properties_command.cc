@@ -8,7 +8,7 @@
 #include "host/output/text_table.h"
 #include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
-#include "host/records/record_view.h"
+#include "host/records/shown_text.h"
 
 namespace {
 

@@ -116,7 +116,7 @@ class CRunSession {
       // Judged once a pass is complete: a run stopped by --ticks before a
       // list's turn has not given it its chance.
       for (const auto& stPath : m_subject.vecPaths) {
-        const ListFact* pList = ListNamed(stPath.first);
+        const ListFact* pList = ListFactNamed(stPath.first);
         if (m_counts.nPasses == 0 || pList == nullptr ||
             m_counts.Records(pList->iFunctionNo) > 0)
           continue;
@@ -219,13 +219,6 @@ class CRunSession {
       if (lists[i].bConfigured)
         m_subject.vecPaths.emplace_back(
             ListFactOf(static_cast<ListKind>(i)).pName, lists[i].strResolved);
-  }
-
-  static const ListFact* ListNamed(const std::string& strName) {
-    for (int i = 0; i < kListCount; ++i)
-      if (strName == ListFactOf(static_cast<ListKind>(i)).pName)
-        return &ListFactOf(static_cast<ListKind>(i));
-    return nullptr;
   }
 
   void PrintNotes() {

@@ -65,5 +65,5 @@ void JudgeMaxChange(double dMaxChange, DiffReport* pReport) {
           std::string(ListFactOf(static_cast<ListKind>(i)).pName) + ": " +
           strFailure);
   }
-  pReport->bPass = pReport->vecFailures.empty();
+  pReport->bAccepted = pReport->vecFailures.empty();
 }

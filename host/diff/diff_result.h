@@ -21,7 +21,7 @@ struct DiffReport {
   double dMaxChange = 0;
   std::vector<std::string> vecFailures;  // why --max-change fails the run
   std::vector<std::string> vecNotes;     // the days' notes, marked by day
-  bool bPass = true;
+  bool bAccepted = true;  // the verdict: no list past --max-change
 };
 
 #endif  // TAVRINK_HOST_DIFF_DIFF_RESULT_H_

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/records/record_view.h"
+#include "host/records/shown_text.h"
 
 namespace {
 

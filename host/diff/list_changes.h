@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/pass/module_pass.h"
 #include "host/records/list_facts.h"
+#include "host/records/sent_records.h"
 
 enum ChangeKind {
   CHANGE_ADDED,

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "host/day_files/text_encoding.h"
 #include "host/output/report_table.h"
 #include "host/output/report_values.h"
 #include "host/output/text_table.h"
-#include "host/records/record_view.h"
+#include "host/records/shown_text.h"
 
 namespace {
 
@@ -93,7 +92,7 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
   summary["type"] = "summary";
   summary["config"] = ShowSystemText(report.strConfig);
   summary["date"] = report.strDate;
-  summary["verdict"] = report.bPass ? "pass" : "fail";
+  summary["verdict"] = report.bAccepted ? "pass" : "fail";
   summary["fail_on"] = report.strFailOn;
   Json policy = Json::object();
   for (int c = 0; c < kCauseCount; ++c)
@@ -281,7 +280,7 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
     for (const std::string& strNote : report.vecNotes)
       out << "  " << EscapeControls(strNote) << '\n';
   }
-  out << "\nverdict: " << (report.bPass ? "pass" : "FAIL") << " ("
+  out << "\nverdict: " << (report.bAccepted ? "pass" : "FAIL") << " ("
       << SeverityCounts(report) << "; fails on " << report.strFailOn
       << "; severities: " << report.PolicyText();
   for (const auto& stIgnored : report.mapIgnored)

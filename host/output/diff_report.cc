@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "host/day_files/text_encoding.h"
 #include "host/diff/change_limits.h"
 #include "host/output/report_table.h"
 #include "host/output/report_values.h"
-#include "host/records/record_view.h"
+#include "host/records/shown_text.h"
 
 namespace {
 
@@ -138,7 +137,7 @@ void WriteDiffJsonSummary(const DiffReport& report, std::ostream& out) {
   summary["type"] = "summary";
   summary["before"] = DayJson(report.stBefore);
   summary["after"] = DayJson(report.stAfter);
-  summary["verdict"] = report.bPass ? "pass" : "fail";
+  summary["verdict"] = report.bAccepted ? "pass" : "fail";
   summary["max_change"] =
       report.bMaxChange ? Json(report.dMaxChange) : Json(nullptr);
   Json lists = Json::object();
@@ -197,10 +196,10 @@ void WriteDiffText(const DiffReport& report, size_t nShown, std::ostream& out) {
     for (const std::string& strNote : report.vecNotes)
       out << "  " << EscapeControls(strNote) << '\n';
   }
-  out << "\nverdict: " << (report.bPass ? "pass" : "FAIL");
+  out << "\nverdict: " << (report.bAccepted ? "pass" : "FAIL");
   if (!report.bMaxChange) {
     out << " (no --max-change given)";
-  } else if (report.bPass) {
+  } else if (report.bAccepted) {
     out << " (no list changed by more than --max-change "
         << NumberText(report.dMaxChange) << "%)";
   } else {

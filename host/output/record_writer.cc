@@ -4,6 +4,7 @@
 
 #include "host/output/report_values.h"
 #include "host/output/text_table.h"
+#include "host/records/list_facts.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string RecordJson(const RecordView& view) {
   } else {
     line["function"] = view.iFunctionNo;
     line["kind"] = view.iKind;
-    if (const char* pList = ListName(view.iFunctionNo)) line["list"] = pList;
+    if (const char* pList = ListNameOf(view.iFunctionNo)) line["list"] = pList;
     Json fields = Json::object();
     for (const FieldView& field : view.vecFields)
       fields[field.strName] = field.stValue.strUtf8;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/output/text_table.h"
-#include "host/records/record_view.h"
+#include "host/records/shown_text.h"
 
 std::string ReportCell(bool bPresent, const std::string& strText) {
   if (!bPresent) return "-";

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/records/list_facts.h"
+
 namespace {
 
 // Ranges of code points that a terminal shows two columns wide.
@@ -81,7 +83,7 @@ class CTextTable : public IRecordWriter {
   void Flush() {
     if (m_vecRows.empty()) return;
     const RecordView& first = m_vecRows.front();
-    const char* pList = ListName(first.iFunctionNo);
+    const char* pList = ListNameOf(first.iFunctionNo);
     m_out << (pList != nullptr ? std::string(pList) + " records"
                                : std::string("records"))
           << " (function " << first.iFunctionNo << ", kind " << first.iKind

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "host/day_files/text_encoding.h"
 #include "host/output/report_values.h"
 #include "host/pages/html_page.h"
+#include "host/records/shown_text.h"
 
 namespace {
 
@@ -135,10 +135,10 @@ void WriteFindings(const CheckReport& report, size_t nRows, std::ostream& out) {
 
 void WriteCheckHtml(const CheckReport& report, size_t nRows,
                     std::ostream& out) {
-  std::string strVerdict = report.bPass ? "pass" : "FAIL";
+  std::string strVerdict = report.bAccepted ? "pass" : "FAIL";
   strVerdict += " (fails on " + report.strFailOn +
                 ", severities: " + report.PolicyText() + ")";
-  WritePageStart("tavrink-host check " + report.strDate, report.bPass,
+  WritePageStart("tavrink-host check " + report.strDate, report.bAccepted,
                  strVerdict, out);
   out << "<table class=\"facts\"><tr><th>date</th><td>"
       << HtmlText(report.strDate) << "</td></tr><tr><th>configuration</th><td>"

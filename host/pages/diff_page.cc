@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "host/day_files/text_encoding.h"
 #include "host/diff/change_limits.h"
 #include "host/pages/html_page.h"
+#include "host/records/shown_text.h"
 
 namespace {
 
@@ -179,14 +179,14 @@ std::string ShareText(const ListDiff& diff) {
 }  // namespace
 
 void WriteDiffHtml(const DiffReport& report, size_t nRows, std::ostream& out) {
-  std::string strVerdict = report.bPass ? "pass" : "FAIL";
+  std::string strVerdict = report.bAccepted ? "pass" : "FAIL";
   if (report.bMaxChange)
     strVerdict += " (--max-change " + NumberText(report.dMaxChange) + "%)";
   else
     strVerdict += " (no --max-change given)";
   WritePageStart("tavrink-host diff " + report.stBefore.strDate + " → " +
                      report.stAfter.strDate,
-                 report.bPass, strVerdict, out);
+                 report.bAccepted, strVerdict, out);
   WriteDays(report, out);
   WriteKinds(report, out);
   WriteFiles(report, out);

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/day_files/text_encoding.h"
 #include "host/output/text_table.h"
-#include "host/records/record_view.h"
+#include "host/records/shown_text.h"
 
 namespace {
 
@@ -138,7 +137,7 @@ void WriteMoreRow(const std::string& strList, const std::string& strFilter,
          "json) and in the text report with --all</td></tr>\n";
 }
 
-void WritePageStart(const std::string& strTitle, bool bPass,
+void WritePageStart(const std::string& strTitle, bool bAccepted,
                     const std::string& strVerdict, std::ostream& out) {
   out << "<!DOCTYPE html>\n<html lang=\"zh-Hans\">\n<head>\n"
          "<meta charset=\"utf-8\">\n"
@@ -146,7 +145,7 @@ void WritePageStart(const std::string& strTitle, bool bPass,
          "initial-scale=1\">\n"
       << "<title>" << HtmlText(strTitle) << "</title>\n<style>" << kStyle
       << "</style>\n</head>\n<body>\n<h1>" << HtmlText(strTitle) << "</h1>\n"
-      << "<div id=\"verdict\" class=\"verdict " << (bPass ? "pass" : "fail")
+      << "<div id=\"verdict\" class=\"verdict " << (bAccepted ? "pass" : "fail")
       << "\">" << HtmlText(strVerdict) << "</div>\n";
 }
 

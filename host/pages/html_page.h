@@ -53,7 +53,7 @@ void WriteMoreRow(const std::string& strList, const std::string& strFilter,
 
 // The document up to the opening of its body's main part: the title, the
 // styles, a heading and the verdict.
-void WritePageStart(const std::string& strTitle, bool bPass,
+void WritePageStart(const std::string& strTitle, bool bAccepted,
                     const std::string& strVerdict, std::ostream& out);
 // The run's notes as a list under their heading; nothing when there are none.
 void WriteNotes(const std::vector<std::string>& vecNotes, std::ostream& out);

@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "host/day_files/text_encoding.h"
-#include "host/records/record_view.h"
+#include "host/records/list_facts.h"
+#include "host/records/shown_text.h"
 #include "host_link/wire.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::string SummaryJson(const RunCounts& counts, const RunSubject& subject) {
   summary["messages"] = counts.nMessages;
   nlohmann::ordered_json records = nlohmann::ordered_json::object();
   for (int iFunctionNo : kFunctions)
-    records[ListName(iFunctionNo)] = counts.Records(iFunctionNo);
+    records[ListNameOf(iFunctionNo)] = counts.Records(iFunctionNo);
   summary["records"] = records;
   summary["undecodable"] = counts.nUndecodable;
   nlohmann::ordered_json logLines = nlohmann::ordered_json::object();
@@ -76,7 +76,7 @@ void PrintSummary(const RunCounts& counts, std::ostream& out,
   for (const auto& stItem : counts.mapRecords)
     setFunctions.insert(stItem.first);
   for (int iFunctionNo : setFunctions) {
-    const char* pList = ListName(iFunctionNo);
+    const char* pList = ListNameOf(iFunctionNo);
     Row(out,
         "  " + std::to_string(iFunctionNo) + " " +
             (pList != nullptr ? std::string(pList) + "s" : "other"),

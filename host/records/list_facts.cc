@@ -36,3 +36,14 @@ const ListFact* ListFactOfFunction(int iFunctionNo) {
     if (list.iFunctionNo == iFunctionNo) return &list;
   return nullptr;
 }
+
+const char* ListNameOf(int iFunctionNo) {
+  const ListFact* pList = ListFactOfFunction(iFunctionNo);
+  return pList != nullptr ? pList->pName : nullptr;
+}
+
+const ListFact* ListFactNamed(const std::string& strName) {
+  for (const ListFact& list : kLists)
+    if (strName == list.pName) return &list;
+  return nullptr;
+}

@@ -6,6 +6,8 @@
 #ifndef TAVRINK_HOST_RECORDS_LIST_FACTS_H_
 #define TAVRINK_HOST_RECORDS_LIST_FACTS_H_
 
+#include <string>
+
 #include "host_link/wire.h"
 
 enum ListKind { LIST_MEMBER = 0, LIST_INVESTOR = 1, LIST_TRADER = 2 };
@@ -34,5 +36,9 @@ struct ListFact {
 const ListFact& ListFactOf(ListKind eKind);
 // The list of a function number; null for any other.
 const ListFact* ListFactOfFunction(int iFunctionNo);
+// Its name, "member", "investor" or "trader"; null for any other number.
+const char* ListNameOf(int iFunctionNo);
+// The list of a name ("member", "investor", "trader"); null for any other.
+const ListFact* ListFactNamed(const std::string& strName);
 
 #endif  // TAVRINK_HOST_RECORDS_LIST_FACTS_H_

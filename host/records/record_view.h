@@ -8,19 +8,7 @@
 #include <string>
 #include <vector>
 
-// GBK bytes as UTF-8 for display. Bytes that are not valid GBK are kept
-// visible as "\xHH" and bInvalid is set: nothing is dropped.
-struct ShownText {
-  std::string strUtf8;
-  bool bInvalid = false;
-};
-ShownText ShowGbk(const std::string& strBytes);
-
-// strText with its control characters (below 0x20, and 0x7F) written as
-// "\xHH": a text from a data file shown on a terminal can then neither move
-// the cursor nor change colours, and a table stays aligned. JSON needs no
-// such care: its writer escapes them.
-std::string EscapeControls(const std::string& strText);
+#include "host/records/shown_text.h"
 
 struct FieldView {
   std::string strName;  // as declared in the pack (ASCII)
@@ -45,9 +33,5 @@ struct RecordView {
 // carries no pack, gives bDecoded false and the reason.
 RecordView ViewMessage(const void* pBuffer, size_t nLength, uint64_t nSeq,
                        uint64_t nPass);
-
-// "member", "investor" or "trader" for the module's function numbers
-// 112236, 112237, 112238; null for any other.
-const char* ListName(int iFunctionNo);
 
 #endif  // TAVRINK_HOST_RECORDS_RECORD_VIEW_H_

@@ -214,7 +214,7 @@ TEST(CheckVerdict, ErrorsFailOnAndMinimumsDecideTheDay) {
     const char* pFailOn;
     std::vector<const char*> vecSet;
     long long nMinTraders;
-    bool bPass;
+    bool bAccepted;
     std::vector<std::pair<int, uint64_t>> vecIgnored;
   } const kCases[] = {
       {"clean", {}, {}, "error", {}, 0, true, {}},
@@ -298,7 +298,7 @@ TEST(CheckVerdict, ErrorsFailOnAndMinimumsDecideTheDay) {
     CheckReport report;
     report.vecFindings = c.vecKept;
     JudgeVerdict(settings, streams, &report);
-    EXPECT_EQ(report.bPass, c.bPass);
+    EXPECT_EQ(report.bAccepted, c.bAccepted);
     const std::vector<std::pair<int, uint64_t>> vecIgnored(
         report.mapIgnored.begin(), report.mapIgnored.end());
     EXPECT_EQ(vecIgnored, c.vecIgnored);
@@ -321,7 +321,7 @@ TEST(CheckVerdict, KeptFindingsGetSeveritiesInOrderOfListAndLine) {
   EXPECT_EQ(report.vecFindings[1].eCause, CAUSE_CUT);
   EXPECT_EQ(report.vecFindings[1].eSeverity, SEVERITY_ERROR);
   EXPECT_EQ(report.vecFindings[2].eCause, CAUSE_EMPTY_LIST);
-  EXPECT_FALSE(report.bPass);
+  EXPECT_FALSE(report.bAccepted);
 }
 
 }  // namespace

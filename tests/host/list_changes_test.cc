@@ -97,7 +97,7 @@ TEST(RecordDiff, MaxChangeJudgesEachListAgainstTheDayBefore) {
     diff.nChanged = c.nChanged;
     JudgeMaxChange(c.dMaxChange, &report);
     EXPECT_EQ(report.vecFailures.size(), c.nFailures) << c.pName;
-    EXPECT_EQ(report.bPass, c.nFailures == 0) << c.pName;
+    EXPECT_EQ(report.bAccepted, c.nFailures == 0) << c.pName;
   }
   ListDiff fresh;
   fresh.nAfter = fresh.nAdded = 3;
