@@ -1,268 +1,343 @@
 #!/usr/bin/env python3
-"""Runs tavrink-host once and checks what it did: one case of the host.*
-table in tests/host/CMakeLists.txt, each check a subtest of its own.
+"""Runs a ctest test of the host program: one case of the tables in cases/
+(a run of tavrink-host, each of its checks a test of its own), or each case
+of a group in turn. Lists the tests for CMake.
 
-    run_host.py --host PROGRAM [--emulator=a|b] [--workdir DIR] --args=a|b|c
-                [CHECK=VALUE ...]
+    run_host.py --list [--windows]
+    run_host.py --case NAME --host PROGRAM [--emulator=a|b] [--workdir DIR]
+                [--target NAME=FILE ...] [--windows]
 
-Lists are given with "|" between items (ctest's command line would split
-them at ";"). The checks:
-
-  CLEAN=dir                 remove dir before the run
-  EXPECT_RC=n               the exit code (default 0)
-  STDOUT_GOLDEN=file        standard output is exactly the file's bytes, but
-                            for a last JSON summary line (its paths are the
-                            machine's), which STDOUT_CONTAINS can check
-  STDOUT_CONTAINS=a|b       each text is in standard output
-  STDERR_CONTAINS=a|b       each text is in standard error
-  STDERR_LACKS=a|b          no text of these is in standard error
-  FILE_GOLDEN=file|golden   a file the run wrote is exactly golden's bytes
-  FUNCTIONS=112236*2|...    the records' function numbers, in order, as runs
-                            of one number: number*count (given empty: no
-                            record at all)
-  FINDINGS=a|b              check --format json: its findings, in order, each
-                            as list/cause/line/key/field ("-" for null;
-                            given empty: none at all)
-  CHANGES=a|b               diff --format json: its changes and duplicates,
-                            in order, each as list/key/change/field
-                            ("duplicate" for the change of a duplicate, "-"
-                            for no field; given empty: none at all)
-  ALIGNED=name              check/diff --format text: every table's columns
-                            start at the same terminal column in each row
-                            (display widths by columns.py)
-  PAGE=page|expected        a report page the run wrote (--html) read in
-                            headless chromium by report_page.py against
-                            expected (its tables, charts, filters; no
-                            console error, no request)
-  THEN_ARGS=a|b             a second run after the first (e.g. decode of a
-                            captured message), checked against
-                            THEN_STDOUT_GOLDEN and THEN_EXPECT_RC
+--windows: the program is the Windows build (the cases marked to run
+there; a made day's configuration names its paths in GBK, code page 936).
+--emulator: the command that runs it, its items split at "|" (ctest's
+command line would split them at ";"). --workdir: the build folder, the
+working folder of a case without a made day. --target: the file of a
+library the cases name by target.
 """
 import argparse
+import contextlib
 import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
+import cases
+from cases.case import Built, InDay, Target
+from cases.days import make_day
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-LIST_CHECKS = {
-    "STDOUT_CONTAINS", "STDERR_CONTAINS", "STDERR_LACKS", "FILE_GOLDEN",
-    "FUNCTIONS", "FINDINGS", "CHANGES", "PAGE", "THEN_ARGS"
-}
-KNOWN_CHECKS = LIST_CHECKS | {
-    "CLEAN", "EXPECT_RC", "STDOUT_GOLDEN", "ALIGNED", "THEN_STDOUT_GOLDEN",
-    "THEN_EXPECT_RC"
-}
 # The summary line that closes a JSON report: its paths are the machine's.
 SUMMARY_LINE = re.compile(rb'\{"type":"summary"[^\n]*\n\Z')
-
-
-def items(text):
-    """A "|" list; the empty text is the empty list."""
-    return text.split("|") if text else []
+# No run of a case takes this long, not even under the emulator.
+RUN_TIMEOUT = 120
 
 
 def parse_options(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--host", required=True)
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--case")
+    parser.add_argument("--host")
     parser.add_argument("--emulator", default="")
     parser.add_argument("--workdir", default=os.getcwd())
-    parser.add_argument("--args", default="")
-    parser.add_argument("checks", nargs="*", metavar="CHECK=VALUE")
+    parser.add_argument("--target", action="append", default=[],
+                        metavar="NAME=FILE")
+    parser.add_argument("--windows", action="store_true")
     options = parser.parse_args(argv)
-    checks = {}
-    for check in options.checks:
-        key, sep, value = check.partition("=")
-        if not sep or key not in KNOWN_CHECKS:
-            parser.error("not a check: " + check)
-        checks[key] = items(value) if key in LIST_CHECKS else value
-    return options, checks
+    if not options.list and not (options.case and options.host):
+        parser.error("give --list, or --case and --host")
+    options.targets = dict(t.partition("=")[::2] for t in options.target)
+    return options
 
 
-def run_host(options, args):
-    """Standard output, standard error (line ends as written on Linux; a
-    Windows console stream adds CR) and the exit code. Empty items of the
-    command line are left out (a case's list may end in "|")."""
-    command = items(options.emulator) + [options.host] + args
-    done = subprocess.run([arg for arg in command if arg],
-                          cwd=options.workdir,
-                          stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE,
-                          check=False)
-    return (done.stdout.replace(b"\r\n", b"\n"),
-            done.stderr.replace(b"\r\n", b"\n"), done.returncode)
+class Run:
+    """A case's run (and its second run, if any), made when its first check
+    asks for it."""
 
+    def __init__(self, case, options):
+        self.case = case
+        self.options = options
+        self.done = False
+        self.error = None
 
-def function_runs(out):
-    """The records' function numbers in order, as runs number*count."""
-    runs = []
-    for number in re.findall(rb'"function":([0-9]+)', out):
-        number = number.decode()
-        if runs and runs[-1][0] == number:
-            runs[-1][1] += 1
-        else:
-            runs.append([number, 1])
-    return ["%s*%d" % (number, count) for number, count in runs]
+    def path(self, item, day=None):
+        """The real path of a place a case names; any other item as it
+        is."""
+        if isinstance(item, Built):
+            return os.path.join(self.options.workdir, item.name)
+        if isinstance(item, InDay):
+            return day.path(item.name)
+        if isinstance(item, Target):
+            return self.options.targets[item.name]
+        return item
 
+    def command(self, args, day=None):
+        emulator = self.options.emulator.split("|")
+        return ([item for item in emulator if item] +
+                [os.path.abspath(self.options.host)] +
+                [self.path(arg, day) for arg in args])
 
-def json_items(out, types, keys):
-    """The JSON lines of out whose "type" is one of types, each as its values
-    of keys joined by "/": "-" for null or a key it lacks, the "type" for a
-    key "change" it lacks (a duplicate of diff)."""
-    found = []
-    for line in out.decode("utf-8", "replace").split("\n"):
-        if not line.startswith('{"type":'):
-            continue
-        record = json.loads(line)
-        if record.get("type") not in types:
-            continue
-        parts = []
-        for key in keys:
-            if key not in record and key == "change":
-                parts.append(record["type"])
-            elif record.get(key) is None:
-                parts.append("-")
-            else:
-                parts.append(str(record[key]))
-        found.append("/".join(parts))
-    return found
+    def execute(self, args, cwd, day=None):
+        """Standard output, standard error (line ends as written on Linux;
+        a Windows console stream adds CR) and the exit code."""
+        command = self.command(args, day)
+        print("tavrink-host " + " ".join(command[len(command) - len(args):]))
+        done = subprocess.run(command, cwd=cwd,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=RUN_TIMEOUT, check=False)
+        return (done.stdout.replace(b"\r\n", b"\n"),
+                done.stderr.replace(b"\r\n", b"\n"), done.returncode)
 
+    def result(self):
+        """The run, made once: a run that could not be made (as one that
+        timed out) is an error of each check."""
+        if not self.done:
+            try:
+                self.make()
+            except Exception as error:  # pylint: disable=broad-except
+                self.error = error
+            self.done = True
+        if self.error:
+            raise self.error
+        return self
 
-class HostRun(unittest.TestCase):
-    """One run of the program (and its second run, if any) and its checks."""
-
-    options = None
-    checks = None
-
-    @classmethod
-    def setUpClass(cls):
-        clean = cls.checks.get("CLEAN")
-        if clean:
+    def make(self):
+        case = self.case
+        if case.clean:
+            clean = self.path(case.clean)
             shutil.rmtree(clean, ignore_errors=True)
             if os.path.isfile(clean):
                 os.remove(clean)
-        cls.out, cls.err, cls.rc = run_host(cls.options,
-                                            items(cls.options.args))
+        if case.day:
+            encoding = "gbk" if self.options.windows else "utf-8"
+            with tempfile.TemporaryDirectory() as temp:
+                day = make_day(temp, case.day, encoding)
+                arriving = case.day.arriving
+                with (arriving.underway(day)
+                      if arriving else contextlib.nullcontext()):
+                    self.out, self.err, self.rc = self.execute(
+                        case.args, day.root, day)
+        else:
+            self.out, self.err, self.rc = self.execute(
+                case.args, self.options.workdir)
+        if case.then_args:
+            self.then = self.execute(case.then_args, self.options.workdir)
+
+
+def function_runs(out):
+    """The records' function numbers in order, as runs (number, count)."""
+    runs = []
+    for number in re.findall(rb'"function":([0-9]+)', out):
+        if runs and runs[-1][0] == int(number):
+            runs[-1][1] += 1
+        else:
+            runs.append([int(number), 1])
+    return [tuple(run) for run in runs]
+
+
+def report_lines(out):
+    """The JSON lines of a report (every line that starts with "{")."""
+    return [json.loads(line)
+            for line in out.decode("utf-8", "replace").split("\n")
+            if line.startswith("{")]
+
+
+def of_type(out, types, keys):
+    """The report's lines of these types, each as its values of keys (None
+    for null or a key it lacks, the type for a key "change" it lacks: a
+    duplicate of diff)."""
+    return [tuple(line["type"] if key == "change" and key not in line else
+                  line.get(key) for key in keys)
+            for line in report_lines(out) if line.get("type") in types]
+
+
+def shown(items):
+    return "\n    ".join(repr(item) for item in items) or "(none)"
+
+
+class CaseCheck(unittest.TestCase):
+    """A check of one case's run."""
+
+    def __init__(self, method, run):
+        super().__init__(method)
+        self.run_ = run
+
+    def __str__(self):
+        return "%s: %s" % (self.run_.case.name, self._testMethodName)
+
+    @property
+    def case(self):
+        return self.run_.case
+
+    def setUp(self):
+        self.r = self.run_.result()
 
     def fail_with_stderr(self, text):
         self.fail("%s\nstandard error was:\n%s" %
-                  (text, self.err.decode("utf-8", "replace")))
+                  (text, self.r.err.decode("utf-8", "replace")))
 
     def golden(self, label, actual, golden):
         actual = SUMMARY_LINE.sub(b"", actual)
         with open(golden, "rb") as f:
             expected = f.read().replace(b"\r\n", b"\n")
         if actual != expected:
-            kept = os.path.join(self.options.workdir, "actual_" + label)
+            kept = os.path.join(self.run_.options.workdir,
+                                "actual_%s_%s" % (self.case.name, label))
             with open(kept, "wb") as f:
                 f.write(actual)
             self.fail_with_stderr("%s differs from %s (got %s)" %
                                   (label, golden, kept))
 
     def test_exit_code(self):
-        expected = int(self.checks.get("EXPECT_RC", "0"))
-        if self.rc != expected:
-            self.fail_with_stderr("exit code %d, expected %d" %
-                                  (self.rc, expected))
-
-    def test_stdout_golden(self):
-        self.golden("stdout", self.out, self.checks["STDOUT_GOLDEN"])
-
-    def test_file_golden(self):
-        written, golden = self.checks["FILE_GOLDEN"]
-        if not os.path.isfile(written):
-            self.fail_with_stderr("the run wrote no " + written)
-        with open(written, "rb") as f:
-            self.golden("file", f.read(), golden)
+        if self.r.rc != self.case.rc:
+            findings = ["%s %s %s: %s" % (o["list"], o["severity"],
+                                          o["cause"], o["detail"])
+                        for o in report_lines(self.r.out)
+                        if o.get("type") == "finding"]
+            self.fail_with_stderr("exit code %d, expected %d\nfindings:\n"
+                                  "    %s" % (self.r.rc, self.case.rc,
+                                              shown(findings)))
 
     def test_texts(self):
-        streams = (("STDOUT_CONTAINS", "standard output", self.out, True),
-                   ("STDERR_CONTAINS", "standard error", self.err, True),
-                   ("STDERR_LACKS", "standard error", self.err, False))
+        streams = (("stdout_has", "standard output", self.r.out, True),
+                   ("stderr_has", "standard error", self.r.err, True),
+                   ("stderr_lacks", "standard error", self.r.err, False))
         for check, stream, data, wanted in streams:
-            for text in self.checks.get(check, []):
+            for text in getattr(self.case, check):
                 with self.subTest(check=check, text=text):
                     if (text.encode() in data) != wanted:
                         self.fail_with_stderr(
                             "%s %s: %s" %
                             (stream, "lacks" if wanted else "has", text))
 
-    def test_functions(self):
-        runs = function_runs(self.out)
-        if runs != self.checks["FUNCTIONS"]:
-            self.fail_with_stderr(
-                "function numbers in order: %s; expected %s" %
-                ("|".join(runs), "|".join(self.checks["FUNCTIONS"])))
+    def test_stdout_golden(self):
+        self.golden("stdout", self.r.out, self.case.stdout_golden)
 
-    def test_findings_and_changes(self):
-        tables = (("FINDINGS", "findings", ("finding",),
-                   ("list", "cause", "line", "key", "field")),
-                  ("CHANGES", "changes", ("change", "duplicate"),
-                   ("list", "key", "change", "field")))
-        for check, label, types, keys in tables:
-            if check not in self.checks:
-                continue
-            with self.subTest(check=check):
-                found = json_items(self.out, types, keys)
-                if found != self.checks[check]:
-                    self.fail_with_stderr(
-                        "%s:\n    %s\n  expected:\n    %s" %
-                        (label, "\n    ".join(found),
-                         "\n    ".join(self.checks[check])))
+    def test_file_golden(self):
+        written, golden = self.case.file_golden
+        written = self.run_.path(written)
+        if not os.path.isfile(written):
+            self.fail_with_stderr("the run wrote no " + written)
+        with open(written, "rb") as f:
+            self.golden("file", f.read(), golden)
+
+    def test_functions(self):
+        runs = function_runs(self.r.out)
+        if runs != list(self.case.functions):
+            self.fail_with_stderr(
+                "function numbers in order, (number, count):\n    %s\n"
+                "  expected:\n    %s" % (shown(runs),
+                                         shown(self.case.functions)))
+
+    def test_findings(self):
+        found = of_type(self.r.out, ("finding",),
+                        ("list", "cause", "line", "key", "field"))
+        if found != list(self.case.findings):
+            self.fail_with_stderr("findings:\n    %s\n  expected:\n    %s" %
+                                  (shown(found), shown(self.case.findings)))
+
+    def test_causes(self):
+        found = of_type(self.r.out, ("finding",), ("cause", "severity"))
+        for cause, severity in self.case.causes.items():
+            with self.subTest(cause=cause, severity=severity):
+                have = found if severity else [(c, None) for (c, _) in found]
+                self.assertIn((cause, severity), have,
+                              "findings:\n    " + shown(found))
+
+    def test_paths_in_day(self):
+        lines = report_lines(self.r.out)
+        summary = [o for o in lines if o.get("type") == "summary"]
+        self.assertEqual(len(summary), 1, "summary lines")
+        folder = self.case.day.folder
+        for o in lines:
+            if o.get("type") == "file" and o.get("resolved"):
+                self.assertIn(folder, o["resolved"])
+        self.assertIn(folder, summary[0]["config"])
+
+    def test_changes(self):
+        found = of_type(self.r.out, ("change", "duplicate"),
+                        ("list", "key", "change", "field"))
+        if found != list(self.case.changes):
+            self.fail_with_stderr("changes:\n    %s\n  expected:\n    %s" %
+                                  (shown(found), shown(self.case.changes)))
 
     def test_aligned(self):
-        path = os.path.join(self.options.workdir,
-                            "aligned_%s.txt" % self.checks["ALIGNED"])
+        path = os.path.join(self.run_.options.workdir,
+                            "aligned_%s.txt" % self.case.aligned)
         with open(path, "wb") as f:
-            f.write(self.out)
+            f.write(self.r.out)
         done = subprocess.run(
             [sys.executable, os.path.join(HERE, "columns.py"), path],
-            stdout=subprocess.PIPE,
-            stderr=subprocess.STDOUT,
-            check=False)
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
         if done.returncode != 0:
             self.fail("columns not aligned:\n" +
                       done.stdout.decode("utf-8", "replace"))
 
     def test_page(self):
-        page, expected = self.checks["PAGE"]
+        page, expected = self.case.page
         done = subprocess.run(
-            [sys.executable,
-             os.path.join(HERE, "report_page.py"), page, expected],
-            stdout=subprocess.PIPE,
-            stderr=subprocess.STDOUT,
-            timeout=120,
+            [sys.executable, os.path.join(HERE, "report_page.py"),
+             self.run_.path(page), expected],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120,
             check=False)
         if done.returncode != 0:
             self.fail("the page in a browser:\n" +
                       done.stdout.decode("utf-8", "replace"))
 
     def test_then(self):
-        out, err, rc = run_host(self.options, self.checks["THEN_ARGS"])
-        expected = int(self.checks.get("THEN_EXPECT_RC", "0"))
-        if rc != expected:
-            self.fail("second run: exit code %d, expected %d: %s" %
-                      (rc, expected, err.decode("utf-8", "replace")))
-        if "THEN_STDOUT_GOLDEN" in self.checks:
-            self.golden("then_stdout", out, self.checks["THEN_STDOUT_GOLDEN"])
+        out, err, rc = self.r.then
+        if rc != 0:
+            self.fail("second run: exit code %d, expected 0: %s" %
+                      (rc, err.decode("utf-8", "replace")))
+        if self.case.then_stdout_golden:
+            self.golden("then_stdout", out, self.case.then_stdout_golden)
 
 
-# The tests of HostRun that a case runs: each of these only with its check.
-TESTS_BY_CHECK = (("STDOUT_GOLDEN", "test_stdout_golden"),
-                  ("FILE_GOLDEN", "test_file_golden"),
-                  ("FUNCTIONS", "test_functions"), ("ALIGNED", "test_aligned"),
-                  ("PAGE", "test_page"), ("THEN_ARGS", "test_then"))
+# The checks of CaseCheck that a case makes: these always, each of the
+# others only where the case gives its field.
+ALWAYS = ("test_exit_code", "test_texts")
+BY_FIELD = (("stdout_golden", "test_stdout_golden"),
+            ("file_golden", "test_file_golden"),
+            ("functions", "test_functions"), ("findings", "test_findings"),
+            ("causes", "test_causes"), ("paths_in_day", "test_paths_in_day"),
+            ("changes", "test_changes"), ("aligned", "test_aligned"),
+            ("page", "test_page"), ("then_args", "test_then"))
+
+
+class CaseSuite(unittest.TestSuite):
+    """The checks of a case, after its run (so that the run's command line
+    is shown before them)."""
+
+    def __init__(self, case, options):
+        self.run_ = Run(case, options)
+        names = list(ALWAYS)
+        names += [name for field, name in BY_FIELD
+                  if getattr(case, field) not in (None, False)]
+        super().__init__(CaseCheck(name, self.run_) for name in names)
+
+    def run(self, result, debug=False):
+        try:
+            self.run_.result()
+        except Exception:  # pylint: disable=broad-except
+            pass  # each check reports it
+        return super().run(result, debug)
 
 
 def main():
-    HostRun.options, HostRun.checks = parse_options(sys.argv[1:])
-    print("tavrink-host " + " ".join(items(HostRun.options.args)))
-    names = ["test_exit_code", "test_texts", "test_findings_and_changes"]
-    names += [name for check, name in TESTS_BY_CHECK if check in HostRun.checks]
-    suite = unittest.TestSuite(HostRun(name) for name in names)
+    options = parse_options(sys.argv[1:])
+    tests = cases.tests(options.windows)
+    if options.list:
+        print("\n".join(tests))
+        return 0
+    if options.case not in tests:
+        sys.exit("run_host.py: no test %s%s" %
+                 (options.case, " on Windows" if options.windows else ""))
+    suite = unittest.TestSuite()
+    for case in tests[options.case]:
+        suite.addTest(CaseSuite(case, options))
     result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
     return 0 if result.wasSuccessful() else 1
 
