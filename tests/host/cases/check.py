@@ -235,6 +235,12 @@ CASES = [
              "trading date   20201105 (from the configuration's "
              "[init_date] 1)",
              "date check     on"]),
+    # A name cut at its field's width: both cells end where the cut is,
+    # the file's going on with what is not sent.
+    told("cut_shows_where", LONG_MEMBER_NAME,
+         args=["check", "--config", CONFIG, "--date", DATE], rc=PASS,
+         stdout_has=["  ...公司嘉禾商业银行[cut]股份有限公司...  "
+                     "...嘉禾商业银行股份有限公司嘉禾商业银行  84 bytes sent"]),
     told("folder_has_no_size", make_folder(TRADERS),
          args=["check", "--config", CONFIG, "--date", DATE], rc=FAIL,
          stdout_has=["(folder)", "1 error, 0 warnings, 0 notes"]),
@@ -298,8 +304,9 @@ CASES = [
          stdout_has=["findings: 0 errors, 0 warnings, 0 notes",
                      "verdict: pass"]),
     # The text report as a terminal shows it: Chinese values in its tables,
-    # every column lined up, and a long name cut to 40 columns with a mark
-    # (the JSON report keeps it whole).
+    # every column lined up, a name cut at its field's width shown where it
+    # was cut within 40 columns (the JSON report keeps it whole), and a
+    # group's heading naming each severity among its findings.
     Case("check_text_aligned", ["check", "--config", MEMBERS_DAY], rc=FAIL,
          aligned="members",
          stdout_has=["松溪??银行",
