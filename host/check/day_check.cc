@@ -194,15 +194,28 @@ void JudgeUnchanged(const ListReading readings[kListCount],
 // Hands every finding to *pSink in report order, counting each: those
 // kept in order of list and line, each list's comparison, run again,
 // putting its own in their places (at the same line after those kept,
-// which were made before it).
+// which were made before it), and each folded finding after the finding
+// it folds under.
 int StreamFindings(const CompareStreams* pStreams, CheckSink* pSink,
                    CheckReport* pReport, std::string* pError) {
   CheckReport& report = *pReport;
   const int iCode = pSink->Begin(report, pError);
   if (iCode != EXIT_DONE) return iCode;
+  // A file's finding is followed by the day's own findings it took, with
+  // the severities the policy gives them.
   auto write = [&](const Finding& finding) {
     report.stFindings.Add(finding);
     pSink->Add(finding);
+    if (pStreams == nullptr) return;
+    for (const auto& stFolded : pStreams->lists[finding.eList].FoldedKept()) {
+      const Finding& head = stFolded.second;
+      if (head.eCause != finding.eCause || head.iLine != finding.iLine)
+        continue;
+      Finding folded = stFolded.first;
+      folded.eSeverity = report.stPolicy.Of(folded.eCause, folded.bRaised);
+      if (folded.eSeverity != SEVERITY_IGNORE)
+        pSink->AddFolded(folded, finding);
+    }
   };
   const std::vector<Finding>& vecKept = report.vecFindings;
   size_t iNext = 0;
@@ -215,12 +228,12 @@ int StreamFindings(const CompareStreams* pStreams, CheckSink* pSink,
     if (pStreams != nullptr)
       pStreams->lists[i].Replay(
           report.stPolicy, [&](const Finding& finding, const Finding* pHead) {
-            if (pHead != nullptr) {
+            // A folded finding follows its head, which may be of its line.
+            before(pHead != nullptr ? finding.iLine + 1 : finding.iLine);
+            if (pHead != nullptr)
               pSink->AddFolded(finding, *pHead);
-              return;
-            }
-            before(finding.iLine);
-            write(finding);
+            else
+              write(finding);
           });
     while (iNext < vecKept.size() && vecKept[iNext].eList == i)
       write(vecKept[iNext++]);

@@ -98,6 +98,9 @@ class CCheckOutput : public CheckSink {
   void Add(const Finding& finding) override {
     if (Json()) WriteFindingJson(finding, m_pOutput->Stream());
   }
+  void AddFolded(const Finding& finding, const Finding& head) override {
+    if (Json()) WriteFoldedFindingJson(finding, head, m_pOutput->Stream());
+  }
 
  private:
   bool Json() const { return m_options.strFormat == "json"; }

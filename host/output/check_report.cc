@@ -31,7 +31,7 @@ Json FileJson(ListKind eList, const ListReport& list) {
   return line;
 }
 
-Json FindingJson(const Finding& finding) {
+Json FindingJson(const Finding& finding, const Finding* pHead) {
   Json line;
   line["type"] = "finding";
   line["list"] = ListFactOf(finding.eList).pName;
@@ -43,6 +43,11 @@ Json FindingJson(const Finding& finding) {
   line["file_value"] = TextOrNull(finding.bHasValues, finding.strFileValue);
   line["sent_value"] = TextOrNull(finding.bHasValues, finding.strSentValue);
   line["detail"] = TextOrNull(!finding.strDetail.empty(), finding.strDetail);
+  line["folded_under"] =
+      pHead == nullptr
+          ? Json(nullptr)
+          : Json({{"cause", CauseName(pHead->eCause)},
+                  {"line", NumberOrNull(pHead->iLine > 0, pHead->iLine)}});
   return line;
 }
 
@@ -84,7 +89,12 @@ void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out) {
 }
 
 void WriteFindingJson(const Finding& finding, std::ostream& out) {
-  out << JsonLine(FindingJson(finding)) << '\n';
+  out << JsonLine(FindingJson(finding, nullptr)) << '\n';
+}
+
+void WriteFoldedFindingJson(const Finding& finding, const Finding& head,
+                            std::ostream& out) {
+  out << JsonLine(FindingJson(finding, &head)) << '\n';
 }
 
 void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {

@@ -14,6 +14,10 @@
 // "summary" last.
 void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out);
 void WriteFindingJson(const Finding& finding, std::ostream& out);
+// A finding folded under head, a finding of its file that counts it: an
+// object of its own that names head ("folded_under").
+void WriteFoldedFindingJson(const Finding& finding, const Finding& head,
+                            std::ostream& out);
 void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out);
 
 // The configuration and date, the files, the findings grouped by cause

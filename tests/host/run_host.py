@@ -154,6 +154,17 @@ def of_type(out, types, keys):
             for line in report_lines(out) if line.get("type") in types]
 
 
+def findings_of(out, keys, folded=False):
+    """check's findings, each as its values of keys: those of the report,
+    or those folded under one of its file's findings (with the cause of
+    that finding last)."""
+    return [tuple(line.get(key) for key in keys) +
+            ((line["folded_under"]["cause"],) if folded else ())
+            for line in report_lines(out)
+            if line.get("type") == "finding" and
+            (line.get("folded_under") is not None) == folded]
+
+
 def shown(items):
     return "\n    ".join(repr(item) for item in items) or "(none)"
 
@@ -233,14 +244,21 @@ class CaseCheck(unittest.TestCase):
                                          shown(self.case.functions)))
 
     def test_findings(self):
-        found = of_type(self.r.out, ("finding",),
-                        ("list", "cause", "line", "key", "field"))
+        found = findings_of(self.r.out,
+                            ("list", "cause", "line", "key", "field"))
         if found != list(self.case.findings):
             self.fail_with_stderr("findings:\n    %s\n  expected:\n    %s" %
                                   (shown(found), shown(self.case.findings)))
 
+    def test_folded(self):
+        found = findings_of(self.r.out, ("list", "cause", "line"), folded=True)
+        if found != list(self.case.folded):
+            self.fail_with_stderr("folded findings:\n    %s\n  expected:"
+                                  "\n    %s" %
+                                  (shown(found), shown(self.case.folded)))
+
     def test_causes(self):
-        found = of_type(self.r.out, ("finding",), ("cause", "severity"))
+        found = findings_of(self.r.out, ("cause", "severity"))
         for cause, severity in self.case.causes.items():
             with self.subTest(cause=cause, severity=severity):
                 have = found if severity else [(c, None) for (c, _) in found]
@@ -302,6 +320,7 @@ ALWAYS = ("test_exit_code", "test_texts")
 BY_FIELD = (("stdout_golden", "test_stdout_golden"),
             ("file_golden", "test_file_golden"),
             ("functions", "test_functions"), ("findings", "test_findings"),
+            ("folded", "test_folded"),
             ("causes", "test_causes"), ("paths_in_day", "test_paths_in_day"),
             ("changes", "test_changes"), ("aligned", "test_aligned"),
             ("page", "test_page"), ("then_args", "test_then"))

@@ -92,6 +92,10 @@ class Case:
     # check --format json: the findings in order, each (list, cause, line,
     # key, field), None where the report has null.
     findings: list = None
+    # check --format json: the findings folded under a finding of their
+    # file, in order, each (list, cause, line, the cause of the finding it
+    # folds under).
+    folded: list = None
     # check --format json: causes among the findings, each to its severity
     # (or ANY).
     causes: dict = None
