@@ -144,5 +144,8 @@ int CheckCommand(const CheckOptions& options) {
   else
     WriteCheckText(report, nText, output.Stream());
   if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
+  // A report written to a file leaves the console its verdict, for the log
+  // of a scheduled job.
+  if (output.IsFile()) WriteCheckVerdict(report, std::cerr);
   return report.bAccepted ? EXIT_DONE : EXIT_CHECK_FAILED;
 }

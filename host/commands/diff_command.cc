@@ -144,5 +144,8 @@ int DiffCommand(const DiffOptions& options) {
   else
     WriteDiffText(report, nText, output.Stream());
   if (!output.Finish(&strError)) return Fail(EXIT_IO, strError);
+  // A report written to a file leaves the console its verdict, for the log
+  // of a scheduled job.
+  if (output.IsFile()) WriteDiffVerdict(report, std::cerr);
   return report.bAccepted ? EXIT_DONE : EXIT_CHANGE_TOO_LARGE;
 }

@@ -290,7 +290,12 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
     for (const std::string& strNote : report.vecNotes)
       out << "  " << EscapeControls(strNote) << '\n';
   }
-  out << "\nverdict: " << (report.bAccepted ? "pass" : "FAIL") << " ("
+  out << '\n';
+  WriteCheckVerdict(report, out);
+}
+
+void WriteCheckVerdict(const CheckReport& report, std::ostream& out) {
+  out << "verdict: " << (report.bAccepted ? "pass" : "FAIL") << " ("
       << SeverityCounts(report) << "; fails on " << report.strFailOn
       << "; severities: " << report.PolicyText();
   for (const auto& stIgnored : report.mapIgnored)

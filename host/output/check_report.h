@@ -27,4 +27,8 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out);
 void WriteCheckText(const CheckReport& report, size_t nShown,
                     std::ostream& out);
 
+// The verdict as one line, "verdict: pass (...)", the text report's last:
+// also what a scheduled job's log gets when the report goes to a file.
+void WriteCheckVerdict(const CheckReport& report, std::ostream& out);
+
 #endif  // TAVRINK_HOST_OUTPUT_CHECK_REPORT_H_

@@ -196,7 +196,12 @@ void WriteDiffText(const DiffReport& report, size_t nShown, std::ostream& out) {
     for (const std::string& strNote : report.vecNotes)
       out << "  " << EscapeControls(strNote) << '\n';
   }
-  out << "\nverdict: " << (report.bAccepted ? "pass" : "FAIL");
+  out << '\n';
+  WriteDiffVerdict(report, out);
+}
+
+void WriteDiffVerdict(const DiffReport& report, std::ostream& out) {
+  out << "verdict: " << (report.bAccepted ? "pass" : "FAIL");
   if (!report.bMaxChange) {
     out << " (no --max-change given)";
   } else if (report.bAccepted) {

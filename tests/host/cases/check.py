@@ -249,6 +249,15 @@ CASES = [
          args=["check", "--config", CONFIG, "--date", DATE], rc=PASS,
          stdout_has=["  ...公司嘉禾商业银行[cut]股份有限公司...  "
                      "...嘉禾商业银行股份有限公司嘉禾商业银行  84 bytes sent"]),
+    # A report to a file leaves its verdict on the console, for a
+    # scheduled job's log; to standard output it is said once.
+    told("output_leaves_the_verdict", remove(TRADERS),
+         args=["check", "--config", CONFIG, "--date", DATE, "--format",
+               "json", "--output", InDay("check.jsonl")], rc=FAIL,
+         stderr_has=["verdict: FAIL (1 error, 0 warnings, 0 notes; fails on "
+                     "error; severities: the defaults)\n"]),
+    Case("check_to_standard_output_says_it_once",
+         ["check", "--config", EXAMPLE_CONFIG], stderr_lacks=["verdict:"]),
     told("folder_has_no_size", make_folder(TRADERS),
          args=["check", "--config", CONFIG, "--date", DATE], rc=FAIL,
          stdout_has=["(folder)", "1 error, 0 warnings, 0 notes"]),

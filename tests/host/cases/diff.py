@@ -113,6 +113,12 @@ CASES = [
          DATED + ["--max-change", "60", "--html", Built("diff.html")],
          rc=TOO_LARGE, windows=False, clean=Built("diff.html"),
          page=(Built("diff.html"), fixture("pages", "diff_dated.json"))),
+    # A report to a file leaves its verdict on the console.
+    Case("diff_output_leaves_the_verdict",
+         DATED + ["--max-change", "60", "--output", Built("diff.jsonl")],
+         rc=TOO_LARGE, clean=Built("diff.jsonl"),
+         stderr_has=["verdict: FAIL (member: 2 records added, removed or "
+                     "changed"]),
     # A page that cannot be written fails the run as any output does.
     Case("diff_page_unwritable",
          DATED + ["--html", Built("no_such_folder/diff.html")], rc=7,
