@@ -321,9 +321,11 @@ void CheckUtf8Pages(std::string* pPage, std::string* pClean) {
   *pClean = Made("report_utf8_clean.html");
   const std::string strJson = Made("report_utf8.jsonl");
   Check(days.strBigUtf8, *pPage, nullptr, strJson);
-  // The file's encoding is its one finding, and holds the 500,000 lines'.
-  if (LinesWith(strJson, "\"cause\":\"wrong_encoding\"") != 1 ||
-      LinesWith(strJson, "under it: 500000 invalid_gbk") != 1)
+  // The file's encoding is its one finding, and holds the 500,000 lines',
+  // each a line of its own folded under it.
+  if (LinesWith(strJson, kNotFolded) != 1 ||
+      LinesWith(strJson, "under it: 500000 invalid_gbk") != 1 ||
+      LinesWith(strJson, kFolded) != kBigInvestors)
     Fail("the UTF-8 day has not its one finding over 500,000 lines");
   Check(days.strBigClean, *pClean, nullptr, strJson);
   if (LinesWith(strJson, "\"type\":\"finding\"") != 0)
@@ -351,21 +353,31 @@ void BM_PageLoad(benchmark::State& state) {
          kMs, 2.0);
 }
 
-void BM_CheckMemory(benchmark::State& state) {
-  const Days& days = TheDays();
-  const std::string& strDay = state.range(1) > 0   ? days.strBigUtf8
-                              : state.range(0) > 0 ? days.strBigUnknown
-                                                   : days.strBigClean;
+// check's peak memory on strDay against run's, its JSON report holding
+// nFindings findings of the report and nFolded folded under them.
+void CheckMemoryRow(benchmark::State& state, const std::string& strDay,
+                    long long nFindings, long long nFolded) {
   const std::string strPage = Made("report_memory.html");
   const std::string strJson = Made("report_memory.jsonl");
   double dCheck = 0;
   for (auto _ : state) Check(strDay, strPage, &dCheck, strJson);
-  if (LinesWith(strJson, kNotFolded) != state.range(0) ||
-      LinesWith(strJson, kFolded) != state.range(1))
+  if (LinesWith(strJson, kNotFolded) != nFindings ||
+      LinesWith(strJson, kFolded) != nFolded)
     Fail("the day has other counts of findings than " +
-         std::to_string(state.range(0)) + " and folded " +
-         std::to_string(state.range(1)));
+         std::to_string(nFindings) + " and folded " + std::to_string(nFolded));
   SetRow(state, "check", dCheck, "run", Run(strDay), kBytes, 3.0);
+}
+
+void BM_CheckMemory(benchmark::State& state) {
+  const Days& days = TheDays();
+  CheckMemoryRow(state,
+                 state.range(0) == 0 ? days.strBigClean : days.strBigUnknown,
+                 state.range(0), 0);
+}
+
+// The file's one finding, its 500,000 lines' folded under it.
+void BM_CheckMemoryFolded(benchmark::State& state) {
+  CheckMemoryRow(state, TheDays().strBigUtf8, 1, state.range(0));
 }
 
 void BM_DiffMemory(benchmark::State& state) {
@@ -404,10 +416,14 @@ int main(int argc, char** argv) {
   }
   Once(benchmark::RegisterBenchmark("check peak memory, 500,000 investors",
                                     BM_CheckMemory)
-           ->ArgNames({"findings", "folded"})
-           ->Args({0, 0})
-           ->Args({kBigInvestors, 0})
-           ->Args({1, kBigInvestors}));
+           ->ArgName("findings")
+           ->Arg(0)
+           ->Arg(kBigInvestors));
+  Once(
+      benchmark::RegisterBenchmark(
+          "check peak memory, 500,000 investors as UTF-8", BM_CheckMemoryFolded)
+          ->ArgName("findings folded under the file's")
+          ->Arg(kBigInvestors));
   Once(benchmark::RegisterBenchmark("diff peak memory, 500,000 investors",
                                     BM_DiffMemory)
            ->ArgName("changes")

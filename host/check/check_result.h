@@ -21,6 +21,9 @@ struct ListReport : DayList {
   std::string strEncoding;
   bool bLoaded = false;
   std::string strError;  // why not loaded
+  // A templated file that is missing: what of the days around it is there
+  // (OtherDaysText), for its finding.
+  std::string strOtherDays;
   int iErrorLine = 0;
   int iErrorColumn = 0;
   bool bCounted = false;  // nInFile known

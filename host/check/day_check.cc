@@ -9,6 +9,7 @@
 #include "host/check/compare_stream.h"
 #include "host/check/file_rules.h"
 #include "host/check/list_reading.h"
+#include "host/check/other_days.h"
 #include "host/check/pass_rules.h"
 #include "host/check/settle_files.h"
 #include "host/day_files/day_paths.h"
@@ -113,7 +114,8 @@ void JudgeList(ListKind eKind, const ListReading& reading,
     // The encoding explains an XML error: it is said first.
     if (!vecHeads.empty() && vecHeads[0].eCause == CAUSE_WRONG_ENCODING)
       list.strError = vecHeads[0].strDetail + "; " + list.strError;
-    Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED, list.ErrorText());
+    Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED,
+                                  list.ErrorText() + list.strOtherDays);
     finding.iLine = list.iErrorLine;
     pFindings->push_back(finding);
     if (bEnabled)
@@ -271,6 +273,10 @@ int CheckDay(const CheckSettings& settings, CheckSink* pSink,
     static_cast<DayList&>(list) = day.lists[i];
     if (!list.bConfigured) continue;
     ReadList(static_cast<ListKind>(i), &list, &readings[i]);
+    if (list.bTemplated && !readings[i].stFile.bExists)
+      list.strOtherDays =
+          OtherDaysText(settings.strConfig.value, settings.day.value,
+                        static_cast<ListKind>(i));
     list.stFile = readings[i].stFile;
     std::string().swap(list.stFile.strBytes);  // its capacity too
     // The pass's timer calls follow the files as read, not as first seen.

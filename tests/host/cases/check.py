@@ -258,6 +258,13 @@ CASES = [
                      "error; severities: the defaults)\n"]),
     Case("check_to_standard_output_says_it_once",
          ["check", "--config", EXAMPLE_CONFIG], stderr_lacks=["verdict:"]),
+    # The day's templated file missing, the next day's there: a job run
+    # for the wrong --date, or a day not yet delivered.
+    told("other_day_there", *TOMORROW,
+         args=["check", "--config", CONFIG, "--date", DATE], rc=FAIL,
+         stdout_has=["no such file; the file of 20201106 (the day after) is "
+                     "there: ", "bondmbrinfo20201106.xml; is --date 20201105 "
+                     "the day meant?"]),
     told("folder_has_no_size", make_folder(TRADERS),
          args=["check", "--config", CONFIG, "--date", DATE], rc=FAIL,
          stdout_has=["(folder)", "1 error, 0 warnings, 0 notes"]),
