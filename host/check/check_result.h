@@ -43,8 +43,9 @@ struct MinimumMissed {
 // check --against: the day before, and what changed from it to this day.
 struct AgainstReport {
   bool bGiven = false;
-  std::string strConfig;  // absolute path of the day before's configuration
-  std::string strDate;    // YYYYMMDD, its paths resolved for this day
+  std::string strConfig;    // absolute path of the day before's configuration
+  std::string strDate;      // YYYYMMDD, its paths resolved for this day
+  bool bTemplated = false;  // its paths have date templates: strDate names them
   bool bMaxChange = false;
   double dMaxChange = 0;
   ListDiff lists[kListCount];

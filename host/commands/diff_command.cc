@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "host/diff/change_limits.h"
+#include "host/diff/day_pair.h"
 #include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/diff_page.h"
@@ -129,7 +130,14 @@ int DiffCommand(const DiffOptions& options) {
   AddNotes("before", report.stBefore.vecNotes, &report.vecNotes);
   AddNotes("after", report.stAfter.vecNotes, &report.vecNotes);
   NoteCodePage(&report.vecNotes);
-  if (options.bMaxChange) JudgeMaxChange(options.dMaxChange, &report);
+  if (options.bMaxChange) {
+    JudgeMaxChange(options.dMaxChange, &report);
+  } else {
+    std::string strSameDate;
+    if (JudgeSameDate(PairDayOf(report.stBefore), PairDayOf(report.stAfter),
+                      "--date", &strSameDate))
+      report.vecNotes.push_back(strSameDate);
+  }
 
   if (!options.strHtml.empty() && !WriteReportFile(
                                       options.strHtml,

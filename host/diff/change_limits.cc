@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/diff/day_pair.h"
+
 bool ChangePercent(const ListDiff& diff, double* pPercent) {
   if (diff.nBefore == 0) {
     *pPercent = 0;
@@ -65,5 +67,9 @@ void JudgeMaxChange(double dMaxChange, DiffReport* pReport) {
           std::string(ListFactOf(static_cast<ListKind>(i)).pName) + ": " +
           strFailure);
   }
+  std::string strSameDate;
+  if (JudgeSameDate(PairDayOf(pReport->stBefore), PairDayOf(pReport->stAfter),
+                    "--date", &strSameDate))
+    pReport->vecFailures.push_back(strSameDate);
   pReport->bAccepted = pReport->vecFailures.empty();
 }

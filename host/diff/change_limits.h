@@ -28,6 +28,8 @@ void JudgeListChange(const ListDiff& diff, double dMaxChange,
 // Applies --max-change PCT: a list whose added, removed and changed records
 // together exceed PCT percent of yesterday's count (any, when yesterday
 // sent none), or that shrinks by more than PCT percent, fails the run.
+// Both days resolved for one date (JudgeSameDate) fail it too: no change
+// from a day to itself says anything of the day before.
 void JudgeMaxChange(double dMaxChange, DiffReport* pReport);
 
 #endif  // TAVRINK_HOST_DIFF_CHANGE_LIMITS_H_

@@ -131,6 +131,7 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
     Json item;
     item["config"] = ShowSystemText(against.strConfig);
     item["date"] = against.strDate;
+    item["templated"] = against.bTemplated;
     item["max_change"] =
         against.bMaxChange ? Json(against.dMaxChange) : Json(nullptr);
     Json changes = Json::object();
@@ -271,7 +272,7 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
   if (against.bGiven) {
     out << "\nchange from the day before ("
         << EscapeControls(ShowSystemText(against.strConfig)) << ", "
-        << against.strDate << ")\n";
+        << PathsDateLabel(against.strDate, against.bTemplated) << ")\n";
     std::vector<ReportRow> vecRows = {
         {"list", "before", "today", "added", "removed", "changed"}};
     for (int i = 0; i < kListCount; ++i) {

@@ -8,6 +8,10 @@ std::string JsonLine(const Json& line) {
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string PathsDateLabel(const std::string& strDate, bool bTemplated) {
+  return bTemplated ? strDate : "(no date templates)";
+}
+
 Json NumberOrNull(bool bKnown, uint64_t n) {
   return bKnown ? Json(n) : Json(nullptr);
 }

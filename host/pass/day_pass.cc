@@ -4,6 +4,12 @@
 #include "host/pass/exit_codes.h"
 #include "platform/platform.h"
 
+bool AnyTemplated(const DayList lists[kListCount]) {
+  for (int i = 0; i < kListCount; ++i)
+    if (lists[i].bConfigured && lists[i].bTemplated) return true;
+  return false;
+}
+
 void ResolveDayLists(CIniConfig* pConfig, const Day& day,
                      DayList lists[kListCount]) {
   for (int i = 0; i < kListCount; ++i) {

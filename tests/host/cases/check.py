@@ -223,6 +223,13 @@ CASES = [
              args=AGAINST_EXAMPLE, rc=FAIL,
              causes={"change_too_large": ANY}),
     made_day("same_day_twice_against", args=AGAINST_EXAMPLE),
+    # The day before resolved for today's date: the day against itself,
+    # which no limit of change can judge.
+    made_day("against_itself_by_its_templates",
+             *member_file_named("bondmbrinfo20201105.xml",
+                                "bondmbrinfoYYYYMMDD.xml"),
+             args=["--against", CONFIG, "--max-change", "5"], rc=FAIL,
+             causes={"against_same_date": "error"}),
     made_day("long_name_cut_raised", LONG_MEMBER_NAME,
              args=["--severity", "cut=error"], rc=FAIL,
              causes={"cut": "error"}),
@@ -265,6 +272,19 @@ CASES = [
          stdout_has=["no such file; the file of 20201106 (the day after) is "
                      "there: ", "bondmbrinfo20201106.xml; is --date 20201105 "
                      "the day meant?"]),
+    # The day before named by the date its paths were resolved for; paths
+    # without templates are not named by a date.
+    told("against_labelled_by_its_paths",
+         *member_file_named("bondmbrinfo20201104.xml",
+                            "bondmbrinfoYYYYMMDD.xml"),
+         args=["check", "--config", EXAMPLE_CONFIG, "--date", DATE,
+               "--against", CONFIG, "--against-date", "20201104",
+               "--format", "json"], rc=PASS,
+         stdout_has=['"date":"20201104","templated":true,"max_change":null']),
+    told("against_without_templates",
+         args=["check", "--config", CONFIG, "--date", DATE, "--against",
+               EXAMPLE_CONFIG], rc=PASS,
+         stdout_has=["tavrink.ini, (no date templates))"]),
     told("folder_has_no_size", make_folder(TRADERS),
          args=["check", "--config", CONFIG, "--date", DATE], rc=FAIL,
          stdout_has=["(folder)", "1 error, 0 warnings, 0 notes"]),

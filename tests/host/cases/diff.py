@@ -80,10 +80,23 @@ CASES = [
                   ("investor", "A000000104", "changed", "bond_investor_type"),
                   ("investor", "A000000102", "removed", None),
                   ("trader", "T1000104", "added", None)],
-         stdout_has=['"date":"20201104","paths":{"member":',
+         stdout_has=['"date":"20201104","templated":true,"paths":{"member":',
                      'bondmbrinfo20201104.xml","investor":',
-                     '"date":"20201105","paths":{"member":',
+                     '"date":"20201105","templated":true,"paths":{"member":',
                      'bondtraderinfo20201105.tsv"}}']),
+    # Both days' templates resolved for one date: the day against itself,
+    # which fails --max-change and is a note without it.
+    Case("diff_dated_against_itself",
+         DATED[:5] + ["--against-date", "20201104", "--max-change", "50"],
+         rc=TOO_LARGE,
+         stdout_has=["verdict: FAIL (both days' paths have date templates "
+                     "and were resolved for 20201104: "]),
+    Case("diff_dated_against_itself_noted",
+         DATED[:5] + ["--against-date", "20201104"],
+         stdout_has=["give the day before's date with --date"]),
+    Case("diff_labels_days_without_templates",
+         ["diff", "--config", EXAMPLE_CONFIG, "--against", EXAMPLE_CONFIG],
+         stdout_has=["tavrink.ini  (no date templates)"]),
     # In text, columns aligned.
     Case("diff_text", DATED, aligned="diff",
          stdout_has=["  investor  4       4      1      1        1        "
