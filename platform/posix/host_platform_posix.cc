@@ -1,9 +1,11 @@
 // POSIX side of the host program's platform seam: isatty, iconv, dlopen,
 // /proc/self/exe.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,24 @@ std::string PlatformCurrentFolder() {
   char szFolder[4096];
   return getcwd(szFolder, sizeof(szFolder)) != nullptr ? std::string(szFolder)
                                                        : std::string();
+}
+
+PlatformUnreadable PlatformWhyUnreadable(const char* pPath) {
+  const int iFile = open(pPath, O_RDONLY);
+  if (iFile >= 0) {
+    close(iFile);
+    return PLATFORM_UNREADABLE_NONE;
+  }
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+      return PLATFORM_UNREADABLE_MISSING;
+    case EACCES:
+    case EPERM:
+      return PLATFORM_UNREADABLE_DENIED;
+    default:
+      return PLATFORM_UNREADABLE_OTHER;
+  }
 }
 
 bool PlatformAppendGbkChar(const char* p, size_t n, std::string* pOut) {

@@ -80,6 +80,14 @@ class Run:
                 [os.path.abspath(self.options.host)] +
                 [self.path(arg, day) for arg in args])
 
+    def start(self, target, args, cwd):
+        """A built helper started beside the runs, under the same
+        emulator, its standard input and output piped."""
+        emulator = self.options.emulator.split("|")
+        return subprocess.Popen(
+            [item for item in emulator if item] + [self.path(target)] + args,
+            cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+
     def execute(self, args, cwd, day=None):
         """Standard output, standard error (line ends as written on Linux;
         a Windows console stream adds CR) and the exit code."""
@@ -115,9 +123,12 @@ class Run:
             encoding = "gbk" if self.options.windows else "utf-8"
             with tempfile.TemporaryDirectory() as temp:
                 day = make_day(temp, case.day, encoding)
-                arriving = case.day.arriving
-                with (arriving.underway(day)
-                      if arriving else contextlib.nullcontext()):
+                with contextlib.ExitStack() as underway:
+                    if case.day.arriving:
+                        underway.enter_context(case.day.arriving.underway(day))
+                    if case.day.locked:
+                        underway.enter_context(
+                            case.day.locked.underway(day, self.start))
                     self.out, self.err, self.rc = self.execute(
                         case.args, day.root, day)
         else:

@@ -54,6 +54,9 @@ MEMBER, INVESTOR, TRADER = _function_numbers()
 # A finding's cause at any severity (Case.causes).
 ANY = None
 
+# Case.windows of a case that only Windows can show.
+WINDOWS_ONLY = "only"
+
 
 @dataclasses.dataclass(frozen=True)
 class Case:
@@ -66,8 +69,8 @@ class Case:
     # The exit code.
     rc: int = 0
     # Also in the Windows suite, the program under the emulator at code
-    # page 936 (the W of a row).
-    windows: bool = True
+    # page 936 (the W of a row); WINDOWS_ONLY: there alone.
+    windows: object = True
     # Run with the other cases of the group, each a subtest of the one
     # ctest test host.<group>, in place of a test of its own.
     group: str = None

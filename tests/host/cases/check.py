@@ -5,9 +5,10 @@ check's options and messages. Every cause has a day that shows it."""
 
 import codecs
 
-from .case import ANY, EXAMPLE_CONFIG, Built, Case, InDay, Target, fixture
+from .case import (ANY, EXAMPLE_CONFIG, WINDOWS_ONLY, Built, Case, InDay,
+                   Target, fixture)
 from .days import (CONFIG, INVESTORS, MADE_DAYS, MEMBERS, TRADERS, Arrival,
-                   Day, absolute_paths, cut_inside, drop_field, empty,
+                   Day, Locked, absolute_paths, cut_inside, drop_field, empty,
                    keep_lines, line_ends, make_folder, member_file_named,
                    prepend, prepend_bom, recode, remove, repeat_first_line,
                    replace)
@@ -312,6 +313,15 @@ CASES = [
              ["--settle", "2", "--wait", "1"], rc=FAIL,
              stdout_has=['"cause":"changed_during_check"',
                          "still changing after --wait 1 seconds"]),
+
+    # ---- A file locked by another program (Windows only) -----------------
+    # The module logs it as missing at every timer call; the report says
+    # what it is, and the module's line once, with its count.
+    Case("check_locked_file", check_in_day([]), rc=FAIL,
+         windows=WINDOWS_ONLY, group=MADE_DAYS,
+         day=Day(locked=Locked(TRADERS)),
+         findings=[("trader", "not_loaded", None, None, None)],
+         stdout_has=["locked by another program, not missing"]),
 
     # ---- A pass that throws or never ends --------------------------------
     # An exception does not cross a MinGW DLL's boundary with a static
