@@ -286,6 +286,10 @@ CASES = [
          args=["check", "--config", CONFIG, "--date", DATE, "--against",
                EXAMPLE_CONFIG], rc=PASS,
          stdout_has=["tavrink.ini, (no date templates))"]),
+    told("run_shows_a_repeated_line_once", remove(TRADERS),
+         args=["run", "--config", CONFIG], rc=PASS,
+         stderr_has=["错误!该文件不存在!\n[2]", "错误!该文件不存在!  (came 66 "
+                     "more times after it was shown)"]),
     told("folder_has_no_size", make_folder(TRADERS),
          args=["check", "--config", CONFIG, "--date", DATE], rc=FAIL,
          stdout_has=["(folder)", "1 error, 0 warnings, 0 notes"]),
