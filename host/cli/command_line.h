@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "host/commands/check_command.h"
+#include "host/commands/decode_command.h"
 #include "host/commands/diff_command.h"
+#include "host/commands/properties_command.h"
 #include "host/commands/run_command.h"
 
 struct HostCommand {

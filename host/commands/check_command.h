@@ -4,24 +4,23 @@
 #ifndef TAVRINK_HOST_COMMANDS_CHECK_COMMAND_H_
 #define TAVRINK_HOST_COMMANDS_CHECK_COMMAND_H_
 
-#include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "host/pages/html_page.h"
+#include "host/commands/report_run.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 struct CheckOptions {
   std::string strModule;
   std::string strConfig;
   std::string strDate;  // YYYYMMDD; today when empty
-  std::string strFormat = "text";
-  std::string strOutput;  // standard output when empty
+  ReportOptions stReport;
   std::string strFailOn = "error";
   std::vector<std::string> vecMin;  // "member=N", "investor=N", "trader=N"
-  bool bAll = false;                // every finding of a cause, in text
-  std::string strHtml;              // the report page too, when given
-  // Rows of the page per finding of a cause; 0 for every one.
-  size_t nHtmlRows = kPageRowsShown;
   // "CAUSE=error|warning|note|ignore", in order: the later one wins.
   std::vector<std::string> vecSeverity;
   std::string strTradingDate;  // YYYYMMDD; the INI's when empty
@@ -34,7 +33,16 @@ struct CheckOptions {
   // most --wait seconds.
   double dSettle = 0;
   double dWait = 300;
+  std::set<std::string> setGiven;  // the options given ("--wait", ...)
 };
+
+// Declares check and its options on the program's command line, into
+// *pOptions (whose module is the default).
+CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions);
+// After the command line is parsed: what the options' own checks cannot
+// tell. -1 when check can run; otherwise EXIT_USAGE, explained on standard
+// error.
+int FinishCheckOptions(const CLI::App& check, CheckOptions* pOptions);
 
 // Returns EXIT_DONE when the day passes, EXIT_CHECK_FAILED when it does
 // not, or the code of what kept the check from being made (configuration,

@@ -1,7 +1,6 @@
 #include "host/commands/decode_command.h"
 
-#include <iostream>
-
+#include "host/commands/command_fail.h"
 #include "host/day_files/file_facts.h"
 #include "host/output/record_writer.h"
 #include "host/pass/exit_codes.h"
@@ -15,15 +14,14 @@ int DecodeCommand(const std::vector<std::string>& vecFiles,
     ++nSeq;
     std::string strBytes;
     if (!ReadWholeFile(strFile, &strBytes)) {
-      std::cerr << "tavrink-host: error: cannot read " << strFile << '\n';
+      SayError("cannot read " + strFile);
       bUnreadable = true;
       continue;
     }
     const RecordView view =
         ViewMessage(strBytes.data(), strBytes.size(), nSeq, 0);
     if (!view.bDecoded) {
-      std::cerr << "tavrink-host: error: " << strFile
-                << " is not a valid message: " << view.strError << '\n';
+      SayError(strFile + " is not a valid message: " + view.strError);
       bUndecodable = true;
     }
     pWriter->Write(view);

@@ -3,10 +3,13 @@
 #ifndef TAVRINK_HOST_COMMANDS_DIFF_COMMAND_H_
 #define TAVRINK_HOST_COMMANDS_DIFF_COMMAND_H_
 
-#include <cstddef>
 #include <string>
 
-#include "host/pages/html_page.h"
+#include "host/commands/report_run.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 struct DiffOptions {
   std::string strModule;
@@ -14,15 +17,17 @@ struct DiffOptions {
   std::string strAgainst;      // the day after; strConfig when empty
   std::string strDate;         // of strConfig, YYYYMMDD; today when empty
   std::string strAgainstDate;  // of strAgainst; strDate when empty
-  std::string strFormat = "text";
-  std::string strOutput;  // standard output when empty
-  std::string strHtml;    // the report page too, when given
-  // Rows of the page per change of a kind and list; 0 for every one.
-  size_t nHtmlRows = kPageRowsShown;
+  ReportOptions stReport;
   bool bMaxChange = false;
   double dMaxChange = 0;  // percent
-  bool bAll = false;      // every change of a group, in text
 };
+
+// Declares diff and its options on the program's command line, into
+// *pOptions (whose module is the default).
+CLI::App* AddDiffCommand(CLI::App* pApp, DiffOptions* pOptions);
+// After the command line is parsed: -1 when diff can run; otherwise
+// EXIT_USAGE, explained on standard error.
+int FinishDiffOptions(const CLI::App& diff, DiffOptions* pOptions);
 
 // Returns EXIT_DONE, EXIT_CHANGE_TOO_LARGE when --max-change fails a list,
 // or the code of what kept the comparison from being made (usage,

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "host/commands/command_fail.h"
 #include "host/output/report_values.h"
 #include "host/output/text_table.h"
 #include "host/pass/exit_codes.h"
@@ -45,10 +46,7 @@ int PropertiesCommand(const std::string& strModule,
   CHostModule module;
   std::string strError;
   const int iLoad = module.Load(strModule, &strError);
-  if (iLoad != EXIT_DONE) {
-    std::cerr << "tavrink-host: error: " << strError << '\n';
-    return iLoad;
-  }
+  if (iLoad != EXIT_DONE) return Fail(iLoad, strError);
   // The property query logs nothing; a log callback is registered all the
   // same, as the host always does before calling anything else.
   module.CallbackRegister(2, reinterpret_cast<void*>(&IgnoreLog));
@@ -61,11 +59,9 @@ int PropertiesCommand(const std::string& strModule,
   const int iResult = module.GetNewProperty(
       vecMarket.data(), vecModule.data(), vecVersion.data(), vecFourth.data(),
       vecUntouched.data(), vecCode.data(), vecTable.data());
-  if (iResult != 0) {
-    std::cerr << "tavrink-host: error: GetNewProperty returned " << iResult
-              << '\n';
-    return EXIT_MODULE_FAILED;
-  }
+  if (iResult != 0)
+    return Fail(EXIT_MODULE_FAILED,
+                "GetNewProperty returned " + std::to_string(iResult));
   bool bUntouchedKept = true;
   for (char c : vecUntouched)
     bUntouchedKept = bUntouchedKept && c == kUntouchedByte;

@@ -6,6 +6,14 @@
 #include <ostream>
 #include <string>
 
+namespace CLI {
+class App;
+}  // namespace CLI
+
+// Declares properties and its options on the program's command line.
+CLI::App* AddPropertiesCommand(CLI::App* pApp, std::string* pModule,
+                               std::string* pFormat);
+
 // Loads the module at strModule, asks it for its properties and writes them
 // to out as one JSON object ("json") or as a table ("text"). Returns the
 // exit code.

@@ -1,17 +1,15 @@
 #include "host/commands/run_command.h"
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "host/commands/command_fail.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/file_paths.h"
 #include "host/day_files/ini_config.h"
@@ -22,6 +20,7 @@
 #include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
 #include "host/pass/run_counts.h"
+#include "host/pass/timer_loop.h"
 #include "host/records/list_facts.h"
 #include "platform/host_platform.h"
 
@@ -200,26 +199,19 @@ class CRunSession {
   }
 
   void TimerLoop() {
-    const auto tInterval = std::chrono::milliseconds(m_options.nIntervalMs);
-    while (g_bStopRequested == 0) {
-      const int iResult = m_module.TimeCall(0);
-      ++m_counts.nTicks;
+    TimerPacing pacing;
+    pacing.nMaxTicks = static_cast<uint64_t>(m_options.nTicks);
+    pacing.nMaxPasses = static_cast<uint64_t>(m_options.nPasses);
+    pacing.nIntervalMs = m_options.nIntervalMs;
+    pacing.pStop = &g_bStopRequested;
+    TimerRun timer;
+    RunTimer(&m_module, pacing, &timer, [&](int iResult) {
+      m_counts.nTicks = timer.nTicks;
+      m_counts.nPasses = timer.nPasses;
       ++m_counts.mapTimerResults[iResult];
-      if (iResult == 1) ++m_counts.nPasses;
       PrintNotes();
       m_status.Show(StatusText(m_counts));
-      const uint64_t nPasses = static_cast<uint64_t>(m_options.nPasses);
-      const uint64_t nTicks = static_cast<uint64_t>(m_options.nTicks);
-      if (nPasses > 0 && m_counts.nPasses >= nPasses) break;
-      if (nTicks > 0 && m_counts.nTicks >= nTicks) break;
-      // Slices keep Ctrl-C prompt during long intervals.
-      const auto tEnd = std::chrono::steady_clock::now() + tInterval;
-      while (g_bStopRequested == 0 && std::chrono::steady_clock::now() < tEnd)
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(
-                tEnd - std::chrono::steady_clock::now(),
-                std::chrono::milliseconds(50)));
-    }
+    });
   }
 
   void Capture(const char* pBuffer, size_t nLength, const RecordView& view) {
@@ -263,8 +255,7 @@ class CRunSession {
 
   int Fail(int iCode, const std::string& strText) {
     m_status.Clear();
-    std::cerr << "tavrink-host: error: " << strText << '\n';
-    return iCode;
+    return ::Fail(iCode, strText);
   }
 
   const RunOptions& m_options;
@@ -302,10 +293,8 @@ int RunCommand(const RunOptions& options) {
   g_bStopRequested = 0;
   CReportFile output;
   std::string strError;
-  if (!output.Open(options.strOutput, &strError)) {
-    std::cerr << "tavrink-host: error: " << strError << '\n';
-    return EXIT_IO;
-  }
+  if (!output.Open(options.strOutput, &strError))
+    return Fail(EXIT_IO, strError);
   CRunSession session(options, output,
                       !output.IsFile() && PlatformIsTerminal(stdout));
   return session.Run();

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace CLI {
+class App;
+}  // namespace CLI
+
 struct RunOptions {
   std::string strModule;   // path of the module
   std::string strConfig;   // path of the INI configuration
@@ -19,6 +23,13 @@ struct RunOptions {
                                 // makes the run fail
   bool bExampleConfig = false;  // strConfig is the shipped example's
 };
+
+// Declares run and its options on the program's command line, into
+// *pOptions (whose module and configuration are the defaults).
+CLI::App* AddRunCommand(CLI::App* pApp, RunOptions* pOptions);
+// After the command line is parsed: settles what depends on which options
+// were given.
+void FinishRunOptions(const CLI::App& run, RunOptions* pOptions);
 
 // Loads the configuration and the module, registers both callbacks, calls
 // InitHQScan, then TimeCall until the passes or calls are done or Ctrl-C,

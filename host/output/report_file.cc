@@ -34,12 +34,3 @@ bool WriteReportFile(const std::string& strPath,
   write(file.Stream());
   return file.Finish(pError);
 }
-
-bool WritePageAndReport(const std::string& strHtml,
-                        const std::function<void(std::ostream&)>& page,
-                        const std::string& strOutput,
-                        const std::function<void(std::ostream&)>& report,
-                        std::string* pError) {
-  if (!strHtml.empty() && !WriteReportFile(strHtml, page, pError)) return false;
-  return WriteReportFile(strOutput, report, pError);
-}

@@ -33,12 +33,4 @@ bool WriteReportFile(const std::string& strPath,
                      const std::function<void(std::ostream&)>& write,
                      std::string* pError);
 
-// What check and diff write: the page to strHtml when one is asked for,
-// then the report to strOutput (standard output when empty).
-bool WritePageAndReport(const std::string& strHtml,
-                        const std::function<void(std::ostream&)>& page,
-                        const std::string& strOutput,
-                        const std::function<void(std::ostream&)>& report,
-                        std::string* pError);
-
 #endif  // TAVRINK_HOST_OUTPUT_REPORT_FILE_H_

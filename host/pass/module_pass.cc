@@ -4,6 +4,7 @@
 
 #include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
+#include "host/pass/timer_loop.h"
 #include "host/records/shown_text.h"
 #include "member_feed/held_back_line.h"
 #include "stand_ins/korvex/decoder.h"
@@ -72,17 +73,14 @@ int RunModulePass(const std::string& strModule, IHostConfig* pConfig,
   module.CallbackRegister(2, reinterpret_cast<void*>(&OnLog));
   // An exception must not take the program down with the pass: it is what
   // check reports.
+  TimerPacing pacing;
+  pacing.nMaxTicks = nMaxTicks;
+  TimerRun timer;
   const char* pExport = "InitHQScan";
   try {
     pResult->iInitResult = module.InitHQScan(0, 0, 0, pConfig);
     pExport = "TimeCall";
-    while (pResult->nTicks < nMaxTicks) {
-      ++pResult->nTicks;
-      if (module.TimeCall(0) == 1) {
-        pResult->bComplete = true;
-        break;
-      }
-    }
+    if (nMaxTicks > 0) RunTimer(&module, pacing, &timer);
     pExport = "ReleaseHQScan";
     module.ReleaseHQScan();
   } catch (const std::exception& e) {
@@ -90,6 +88,8 @@ int RunModulePass(const std::string& strModule, IHostConfig* pConfig,
   } catch (...) {
     pResult->strException = std::string(pExport) + " threw an exception";
   }
+  pResult->nTicks = timer.nTicks;
+  pResult->bComplete = timer.nPasses > 0;
   g_pPass = nullptr;
   return EXIT_DONE;
 }

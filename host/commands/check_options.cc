@@ -1,0 +1,80 @@
+// check's part of the command line.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "host/commands/check_command.h"
+#include "host/commands/command_options.h"
+#include "host/pass/exit_codes.h"
+
+CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
+  CheckOptions& check = *pOptions;
+  CLI::App* pCheck = pApp->add_subcommand(
+      "check",
+      "Run one pass and report every record the back end will not get as "
+      "the day's files hold it");
+  AddFileOption(pCheck, "--config", &check.strConfig,
+                "INI configuration of the day")
+      ->required();
+  AddModuleOption(pCheck, &check.strModule);
+  AddDayOption(pCheck, "--date", &check.strDate,
+               "Resolve the paths' date templates for this day "
+               "(default: today)");
+  AddFormatOption(pCheck, &check.stReport.strFormat,
+                  "Report as text or JSON lines");
+  AddOutputOption(pCheck, &check.stReport);
+  pCheck
+      ->add_option("--fail-on", check.strFailOn,
+                   "The least severity that fails the day (errors and "
+                   "lists that send nothing always do)")
+      ->check(CLI::IsMember({"error", "warning", "never"}))
+      ->capture_default_str();
+  pCheck
+      ->add_option("--min", check.vecMin,
+                   "Fail unless LIST (member, investor, trader) sends at "
+                   "least N records; may be repeated")
+      ->type_name("LIST=N");
+  AddAllFlag(pCheck, &check.stReport, "finding of a cause");
+  pCheck
+      ->add_option("--severity", check.vecSeverity,
+                   "Give CAUSE's findings this severity (error, warning, "
+                   "note or ignore); may be repeated")
+      ->type_name("CAUSE=LEVEL");
+  AddDayOption(pCheck, "--trading-date", &check.strTradingDate,
+               "The trading date the member file's date is checked "
+               "against (default: the configuration's)");
+  AddFileOption(pCheck, "--against", &check.strAgainst,
+                "INI configuration of the day before: judge the change to "
+                "it too (with --max-change)");
+  AddDayOption(pCheck, "--against-date", &check.strAgainstDate,
+               "Resolve --against's date templates for this day "
+               "(default: --date's)");
+  AddPercentOption(pCheck, "--max-change", &check.dMaxChange,
+                   "With --against: fail when a list's added, removed "
+                   "and changed records exceed PCT percent of the day "
+                   "before's, or it shrinks by more");
+  pCheck
+      ->add_option("--settle", check.dSettle,
+                   "Wait until every configured file's size and time have "
+                   "stayed the same for SECONDS before reading them")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber);
+  pCheck
+      ->add_option("--wait", check.dWait,
+                   "With --settle: give up after SECONDS (an error)")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  AddPageOptions(pCheck, &check.stReport, "findings of each cause");
+  return pCheck;
+}
+
+int FinishCheckOptions(const CLI::App& check, CheckOptions* pOptions) {
+  pOptions->setGiven = GivenOptions(check);
+  pOptions->bMaxChange = pOptions->setGiven.count("--max-change") > 0;
+  if (pOptions->bMaxChange && pOptions->setGiven.count("--against") == 0) {
+    std::cerr << "check: --max-change needs the day before as --against "
+                 "FILE\n";
+    return EXIT_USAGE;
+  }
+  return -1;
+}
