@@ -8,9 +8,11 @@
 //       check of 500,000 investors saved as UTF-8 (one finding, the file's
 //       encoding, over the 500,000 lines' warnings);
 //   - the peak memory (resident set, from wait4) of check on a day of 3,000
-//     members, 500,000 investors and 50,000 traders, with no finding and
-//     with 500,000 (each investor's agency sent by no member), against that
-//     of run on the same day, at most 3 times;
+//     members, 500,000 investors and 50,000 traders, with no finding, with
+//     500,000 (each investor's agency sent by no member), and with one
+//     finding of the file (its names in UTF-8) over 500,000 folded under it,
+//     each a line of the JSON report, against that of run on the same day,
+//     at most 3 times;
 //     and of diff of that clean day against itself (no change) and against
 //     its UTF-8 twin (500,000 changed names), against the two runs of its
 //     days together, at most 3 times.
@@ -41,6 +43,11 @@ const double kPageLimit = 2.0 * 1024 * 1024;
 const int kLoadRuns = 5;
 
 std::vector<std::string> g_vecMade;  // every file written, to remove
+
+// The JSON report's findings: of the report, and folded under a finding of
+// their file.
+const char kNotFolded[] = "\"folded_under\":null";
+const char kFolded[] = "\"folded_under\":{";
 
 std::string Made(const std::string& strStem) {
   const std::string strPath = TempPath(strStem);
@@ -287,9 +294,9 @@ void CheckFindingsPages(std::string* pPage, std::string* pClean) {
   *pClean = Made("report_findings_clean.html");
   const std::string strJson = Made("report_findings.jsonl");
   Check(days.strPageFindings, *pPage, nullptr, strJson);
-  if (LinesWith(strJson, "\"type\":\"finding\"") != kPageFindings)
+  if (LinesWith(strJson, kNotFolded) != kPageFindings)
     Fail("the day of 18,475 findings has " +
-         std::to_string(LinesWith(strJson, "\"type\":\"finding\"")));
+         std::to_string(LinesWith(strJson, kNotFolded)));
   Check(days.strPageClean, *pClean, nullptr, strJson);
   if (LinesWith(strJson, "\"type\":\"finding\"") != 0)
     Fail("the clean day of 50,000 investors has findings");
@@ -315,9 +322,11 @@ void CheckUtf8Pages(std::string* pPage, std::string* pClean) {
   *pClean = Made("report_utf8_clean.html");
   const std::string strJson = Made("report_utf8.jsonl");
   Check(days.strBigUtf8, *pPage, nullptr, strJson);
-  // The file's encoding is its one finding, and holds the 500,000 lines'.
-  if (LinesWith(strJson, "\"cause\":\"wrong_encoding\"") != 1 ||
-      LinesWith(strJson, "under it: 500000 invalid_gbk") != 1)
+  // The file's encoding is its one finding, and holds the 500,000 lines',
+  // each a line of its own folded under it.
+  if (LinesWith(strJson, kNotFolded) != 1 ||
+      LinesWith(strJson, "under it: 500000 invalid_gbk") != 1 ||
+      LinesWith(strJson, kFolded) != kBigInvestors)
     Fail("the UTF-8 day has not its one finding over 500,000 lines");
   Check(days.strBigClean, *pClean, nullptr, strJson);
   if (LinesWith(strJson, "\"type\":\"finding\"") != 0)
@@ -345,18 +354,31 @@ void BM_PageLoad(benchmark::State& state) {
          kMs, 2.0);
 }
 
-void BM_CheckMemory(benchmark::State& state) {
-  const Days& days = TheDays();
-  const std::string& strDay =
-      state.range(0) == 0 ? days.strBigClean : days.strBigUnknown;
+// check's peak memory on strDay against run's, its JSON report holding
+// nFindings findings of the report and nFolded folded under them.
+void CheckMemoryRow(benchmark::State& state, const std::string& strDay,
+                    long long nFindings, long long nFolded) {
   const std::string strPage = Made("report_memory.html");
   const std::string strJson = Made("report_memory.jsonl");
   double dCheck = 0;
   for (auto _ : state) Check(strDay, strPage, &dCheck, strJson);
-  if (LinesWith(strJson, "\"type\":\"finding\"") != state.range(0))
-    Fail("the day has another count of findings than " +
-         std::to_string(state.range(0)));
+  if (LinesWith(strJson, kNotFolded) != nFindings ||
+      LinesWith(strJson, kFolded) != nFolded)
+    Fail("the day has other counts of findings than " +
+         std::to_string(nFindings) + " and folded " + std::to_string(nFolded));
   SetRow(state, "check", dCheck, "run", Run(strDay), kBytes, 3.0);
+}
+
+void BM_CheckMemory(benchmark::State& state) {
+  const Days& days = TheDays();
+  CheckMemoryRow(state,
+                 state.range(0) == 0 ? days.strBigClean : days.strBigUnknown,
+                 state.range(0), 0);
+}
+
+// The file's one finding, its 500,000 lines' folded under it.
+void BM_CheckMemoryFolded(benchmark::State& state) {
+  CheckMemoryRow(state, TheDays().strBigUtf8, 1, state.range(0));
 }
 
 void BM_DiffMemory(benchmark::State& state) {
@@ -398,6 +420,11 @@ int main(int argc, char** argv) {
            ->ArgName("findings")
            ->Arg(0)
            ->Arg(kBigInvestors));
+  Once(
+      benchmark::RegisterBenchmark(
+          "check peak memory, 500,000 investors as UTF-8", BM_CheckMemoryFolded)
+          ->ArgName("findings folded under the file's")
+          ->Arg(kBigInvestors));
   Once(benchmark::RegisterBenchmark("diff peak memory, 500,000 investors",
                                     BM_DiffMemory)
            ->ArgName("changes")

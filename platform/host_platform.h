@@ -30,6 +30,22 @@ std::string PlatformCurrentFolder();
 // (or another code where no byte of a longer character is below 0x80).
 bool PlatformIsPathLeadByte(unsigned char c);
 
+// Why a file cannot be opened for reading, as the system tells it.
+enum PlatformUnreadable {
+  PLATFORM_UNREADABLE_NONE,     // it can be opened after all
+  PLATFORM_UNREADABLE_MISSING,  // no such file (or folder on its path)
+  // Open in another program that denies others its reading (a share mode
+  // on Windows; POSIX has no such lock, so never there).
+  PLATFORM_UNREADABLE_LOCKED,
+  PLATFORM_UNREADABLE_DENIED,  // no permission to read it
+  PLATFORM_UNREADABLE_OTHER
+};
+
+// Tries to open pPath for reading, as the module's narrow file functions
+// would, and says what kept it from opening: a file locked by another
+// program is not a missing one, though the module logs both alike.
+PlatformUnreadable PlatformWhyUnreadable(const char* pPath);
+
 // ---- Code pages ---------------------------------------------------------
 
 // Converts GBK bytes (the ANSI code page of the target) to UTF-8 for

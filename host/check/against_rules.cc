@@ -4,6 +4,7 @@
 
 #include "host/check/stale_rules.h"
 #include "host/diff/change_limits.h"
+#include "host/diff/day_pair.h"
 #include "host/pass/exit_codes.h"
 #include "host/records/shown_text.h"
 
@@ -29,6 +30,22 @@ int JudgeAgainst(const CheckSettings& settings, const PassResult& pass,
   against.bGiven = true;
   against.strConfig = dayBefore.strConfig;
   against.strDate = dayBefore.strDate;
+  against.bTemplated = AnyTemplated(dayBefore.lists);
+  bool bToday = false;
+  for (const ListReport& list : pReport->lists)
+    bToday = bToday || (list.bConfigured && list.bTemplated);
+  std::string strSameDate;
+  if (JudgeSameDate(PairDayOf(dayBefore), {pReport->strDate, bToday},
+                    "--against-date", &strSameDate)) {
+    ListKind eFirst = LIST_MEMBER;  // the first list dated on both days
+    for (int i = kListCount - 1; i >= 0; --i)
+      if (dayBefore.lists[i].bTemplated && pReport->lists[i].bTemplated)
+        eFirst = static_cast<ListKind>(i);
+    pReport->vecFindings.push_back(
+        MakeFinding(eFirst, CAUSE_AGAINST_SAME_DATE, 0,
+                    "--against " + ShowSystemText(dayBefore.strConfig) + ": " +
+                        strSameDate));
+  }
   against.stMaxChange = limits;
   CChangesCounted changes;
   for (int i = 0; i < kListCount; ++i) {

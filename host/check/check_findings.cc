@@ -24,6 +24,7 @@ const CauseFact kCauses[kCauseCount] = {
     {"empty_list", SEVERITY_ERROR},
     {"held_back", SEVERITY_ERROR},
     {"change_too_large", SEVERITY_ERROR},
+    {"against_same_date", SEVERITY_ERROR},
     {"not_sent", SEVERITY_ERROR},
     {"no_id", SEVERITY_ERROR},
     {"duplicate_id", SEVERITY_WARNING},

@@ -23,6 +23,9 @@ struct ListReport : DayList {
   std::string strEncoding;
   bool bLoaded = false;
   std::string strError;  // why not loaded
+  // A templated file that is missing: what of the days around it is there
+  // (OtherDaysText), for its finding.
+  std::string strOtherDays;
   int iErrorLine = 0;
   int iErrorColumn = 0;
   bool bCounted = false;  // nInFile known
@@ -45,8 +48,9 @@ struct MinimumMissed {
 // check --against: the day before, and what changed from it to this day.
 struct AgainstReport {
   bool bGiven = false;
-  std::string strConfig;     // absolute path of the day before's configuration
-  std::string strDate;       // YYYYMMDD, its paths resolved for this day
+  std::string strConfig;    // absolute path of the day before's configuration
+  std::string strDate;      // YYYYMMDD, its paths resolved for this day
+  bool bTemplated = false;  // its paths have date templates: strDate names them
   ChangeLimits stMaxChange;  // none set when not given
   ListDiff lists[kListCount];
 };

@@ -66,9 +66,13 @@ void CCompareStream::FoldHeads(size_t nFrom, std::vector<Finding>* pFindings) {
   // file takes all of them.
   for (int iPass = 0; iPass < 2; ++iPass)
     for (size_t i = 0; i < m_vecHeads.size(); ++i)
-      if ((m_vecHeads[i].iLine > 0) == (iPass == 0))
+      if ((m_vecHeads[i].iLine > 0) == (iPass == 0)) {
+        for (size_t f = nFrom; f < pFindings->size(); ++f)
+          if (CFold::Folds(m_vecHeads[i], (*pFindings)[f]))
+            m_vecFoldedKept.emplace_back((*pFindings)[f], m_vecHeads[i]);
         FoldFindings(m_vecHeads[i].eList, nFrom, m_vecHeads[i].iLine,
                      &m_vecHeads[i], pFindings, &m_vecHeadFolds[i]);
+      }
   pFindings->insert(pFindings->end(), m_vecHeads.begin(), m_vecHeads.end());
 }
 

@@ -32,8 +32,14 @@ class CCompareStream {
 
   // Folds the day's own findings of the heads' list from nFrom on under
   // the heads too, names in each head what it took, comparison findings
-  // included, and appends the heads to *pFindings.
+  // included, and appends the heads to *pFindings. What it took is kept
+  // (FoldedKept), for the report that lists every finding.
   void FoldHeads(size_t nFrom, std::vector<Finding>* pFindings);
+  // The day's own findings FoldHeads took, each with the head it folds
+  // under; a few per list (those of a whole list), not the comparison's.
+  const std::vector<std::pair<Finding, Finding>>& FoldedKept() const {
+    return m_vecFoldedKept;
+  }
 
   // Folds every finding of *pHead's list, those of *pFindings and every
   // one of the comparison, under *pHead: the list was read at two versions,
@@ -66,6 +72,7 @@ class CCompareStream {
   std::vector<Finding> m_vecHeads;
   std::vector<CFold> m_vecHeadFolds;
   CFold m_stKept;  // what does not fold under a head
+  std::vector<std::pair<Finding, Finding>> m_vecFoldedKept;  // (finding, head)
   uint64_t m_nLost = 0;
   uint64_t m_nFound = 0;  // findings of the judging run, folded or not
   std::map<std::pair<int, bool>, uint64_t> m_mapKept;

@@ -10,6 +10,7 @@
 #include "host/check/compare_stream.h"
 #include "host/check/file_rules.h"
 #include "host/check/list_reading.h"
+#include "host/check/other_days.h"
 #include "host/check/pass_rules.h"
 #include "host/check/settle_files.h"
 #include "host/check/shown_settings.h"
@@ -133,7 +134,8 @@ void JudgeList(ListKind eKind, const ListReading& reading,
     if (!vecHeads.empty() && (vecHeads[0].eCause == CAUSE_WRONG_ENCODING ||
                               vecHeads[0].eCause == CAUSE_WRONG_FORMAT))
       list.strError = vecHeads[0].strDetail + "; " + list.strError;
-    Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED, list.ErrorText());
+    Finding finding = ListFinding(eKind, CAUSE_NOT_LOADED,
+                                  list.ErrorText() + list.strOtherDays);
     finding.iLine = list.iErrorLine;
     pFindings->push_back(finding);
     if (bEnabled)
@@ -217,15 +219,29 @@ bool JudgeUnchanged(const ListReading readings[kListCount],
 // Hands every finding to *pSink in report order, counting each: those
 // kept in order of list and line, each list's comparison, run again,
 // putting its own in their places (at the same line after those kept,
-// which were made before it).
+// which were made before it), and each folded finding after the finding
+// it folds under.
 int StreamFindings(const CompareStreams* pStreams, CheckSink* pSink,
                    CheckReport* pReport, std::string* pError) {
   CheckReport& report = *pReport;
   const int iCode = pSink->Begin(report, pError);
   if (iCode != EXIT_DONE) return iCode;
+  // A file's finding is followed by the day's own findings it took, with
+  // the severities the policy gives them.
   auto write = [&](const Finding& finding) {
     report.stFindings.Add(finding);
     pSink->Add(finding);
+    if (pStreams == nullptr) return;
+    for (const auto& stFolded : pStreams->lists[finding.eList].FoldedKept()) {
+      const Finding& head = stFolded.second;
+      if (head.eCause != finding.eCause || head.iLine != finding.iLine)
+        continue;
+      Finding folded = stFolded.first;
+      folded.eSeverity =
+          report.stPolicy.Of(folded.eList, folded.eCause, folded.bRaised);
+      if (folded.eSeverity != SEVERITY_IGNORE)
+        pSink->AddFolded(folded, finding);
+    }
   };
   const std::vector<Finding>& vecKept = report.vecFindings;
   size_t iNext = 0;
@@ -238,12 +254,12 @@ int StreamFindings(const CompareStreams* pStreams, CheckSink* pSink,
     if (pStreams != nullptr)
       pStreams->lists[i].Replay(
           report.stPolicy, [&](const Finding& finding, const Finding* pHead) {
-            if (pHead != nullptr) {
+            // A folded finding follows its head, which may be of its line.
+            before(pHead != nullptr ? finding.iLine + 1 : finding.iLine);
+            if (pHead != nullptr)
               pSink->AddFolded(finding, *pHead);
-              return;
-            }
-            before(finding.iLine);
-            write(finding);
+            else
+              write(finding);
           });
     while (iNext < vecKept.size() && vecKept[iNext].eList == i)
       write(vecKept[iNext++]);
@@ -288,6 +304,10 @@ int ReadDay(const CheckSettings& settings, CFileWatch* pWatch,
         list.iSameFileAs = j;
     ListReading& reading = pJudgment->readings[i];
     ReadList(static_cast<ListKind>(i), &list, &reading);
+    if (list.bTemplated && !reading.stFile.bExists)
+      list.strOtherDays =
+          OtherDaysText(settings.strConfig.value, settings.day.value,
+                        static_cast<ListKind>(i));
     list.stFile = reading.stFile;
     std::string().swap(list.stFile.strBytes);  // its capacity too
     // The pass's timer calls follow the files as read, not as first seen,

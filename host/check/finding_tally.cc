@@ -11,6 +11,7 @@ void CFindingTally::Add(const Finding& finding) {
   }
   tally.eSeverity = std::max(tally.eSeverity, finding.eSeverity);
   ++tally.nFindings;
+  ++tally.nBySeverity[finding.eSeverity];
   ++m_nBySeverity[finding.eSeverity];
   if (tally.vecKept.size() < m_nKept) tally.vecKept.push_back(finding);
 }

@@ -19,6 +19,7 @@ struct CauseTally {
   Cause eCause = CAUSE_NOT_LOADED;
   Severity eSeverity = SEVERITY_NOTE;  // the highest of its findings
   uint64_t nFindings = 0;
+  uint64_t nBySeverity[SEVERITY_ERROR + 1] = {0, 0, 0};
   std::vector<Finding> vecKept;  // the first ones, in the order taken in
 };
 

@@ -90,6 +90,10 @@ class CCheckOutput : public CheckSink {
   void Add(const Finding& finding) override {
     if (m_options.Json()) WriteFindingJson(finding, m_pFile->Stream());
   }
+  void AddFolded(const Finding& finding, const Finding& head) override {
+    if (m_options.Json())
+      WriteFoldedFindingJson(finding, head, m_pFile->Stream());
+  }
 
  private:
   const ReportOptions& m_options;
@@ -112,5 +116,6 @@ int CheckCommand(const CheckOptions& options) {
   const int iCode = CheckDay(settings, &sink, &report, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
   return FinishReport(output, &file, report, WriteCheckHtml,
-                      WriteCheckJsonSummary, WriteCheckText, EXIT_CHECK_FAILED);
+                      WriteCheckJsonSummary, WriteCheckText, WriteCheckVerdict,
+                      EXIT_CHECK_FAILED);
 }

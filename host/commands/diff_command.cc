@@ -60,6 +60,6 @@ int DiffCommand(const DiffOptions& options) {
   const int iCode = DiffDays(settings, &sink, &report, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
   return FinishReport(output, &file, report, WriteDiffHtml,
-                      WriteDiffJsonSummary, WriteDiffText,
+                      WriteDiffJsonSummary, WriteDiffText, WriteDiffVerdict,
                       EXIT_CHANGE_TOO_LARGE);
 }

@@ -1,6 +1,7 @@
 #include "host/commands/report_run.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "host/commands/command_fail.h"
 #include "host/pass/exit_codes.h"
@@ -17,6 +18,7 @@ size_t ReportOptions::RowsKept(size_t nKeepAll) const {
 int FinishReport(const ReportOptions& options, CReportFile* pOutput,
                  const std::function<void(std::ostream&)>& fnPage,
                  const std::function<void(std::ostream&)>& fnSummary,
+                 const std::function<void(std::ostream&)>& fnVerdict,
                  bool bAccepted, int iRefusedCode) {
   std::string strError;
   if (!options.strHtml.empty() &&
@@ -24,5 +26,6 @@ int FinishReport(const ReportOptions& options, CReportFile* pOutput,
     return Fail(EXIT_IO, strError);
   fnSummary(pOutput->Stream());
   if (!pOutput->Finish(&strError)) return Fail(EXIT_IO, strError);
+  if (pOutput->IsFile()) fnVerdict(std::cerr);
   return bAccepted ? EXIT_DONE : iRefusedCode;
 }

@@ -33,22 +33,25 @@ struct ReportOptions {
 };
 
 // The end of a report's run: the page to strHtml when asked for, then the
-// summary to the open *pOutput, flushed.
+// summary to the open *pOutput, flushed; when that is a file, the verdict
+// line on standard error too, for the log of a scheduled job.
 // Returns EXIT_DONE when bAccepted, else iRefusedCode, or EXIT_IO (said on
 // standard error) when the page or the report could not be written.
 int FinishReport(const ReportOptions& options, CReportFile* pOutput,
                  const std::function<void(std::ostream&)>& fnPage,
                  const std::function<void(std::ostream&)>& fnSummary,
+                 const std::function<void(std::ostream&)>& fnVerdict,
                  bool bAccepted, int iRefusedCode);
 
-// The same for a report with the writers of its page, JSON summary and
-// text, and its verdict in bAccepted.
+// The same for a report with the writers of its page, JSON summary, text
+// and verdict line, and its verdict in bAccepted.
 template <typename Report>
 int FinishReport(const ReportOptions& options, CReportFile* pOutput,
                  const Report& report,
                  void (*pPage)(const Report&, size_t, std::ostream&),
                  void (*pJsonSummary)(const Report&, std::ostream&),
                  void (*pText)(const Report&, size_t, std::ostream&),
+                 void (*pVerdict)(const Report&, std::ostream&),
                  int iRefusedCode) {
   return FinishReport(
       options, pOutput,
@@ -59,7 +62,8 @@ int FinishReport(const ReportOptions& options, CReportFile* pOutput,
         else
           pText(report, options.TextShown(), out);
       },
-      report.bAccepted, iRefusedCode);
+      [&](std::ostream& out) { pVerdict(report, out); }, report.bAccepted,
+      iRefusedCode);
 }
 
 #endif  // TAVRINK_HOST_COMMANDS_REPORT_RUN_H_

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "host/commands/command_fail.h"
 #include "host/day_files/day_paths.h"
@@ -22,6 +25,10 @@
 #include "platform/host_platform.h"
 
 namespace {
+
+// The distinct lines of the module kept to show each once: a run logs a
+// few dozen kinds; a module that logs ever new lines is shown as it logs.
+const size_t kLogLinesKept = 1000;
 
 volatile std::sig_atomic_t g_bStopRequested = 0;
 
@@ -93,6 +100,7 @@ class CRunSession {
     std::signal(SIGTERM, SIG_DFL);
 
     m_status.Clear();
+    PrintLogRepeats();
     m_pWriter->Finish();
     m_counts.bInterrupted = g_bStopRequested != 0;
     std::cerr << '\n';
@@ -160,13 +168,36 @@ class CRunSession {
     ++m_counts.mapLogLines[iLevel];
     const std::string strBytes = pText != nullptr ? pText : "";
     const ShownText stText = ShowGbk(strBytes);
+    std::string strLine =
+        "[" + std::to_string(iLevel) + "] " + EscapeControls(stText.strUtf8);
+    if (stText.bInvalid) strLine += "  (bytes not valid GBK shown as \\xHH)";
+    // A line the module logs at every timer call (a file it cannot open)
+    // is shown once, and how often it came again at the end, not as a
+    // screenful.
+    auto stSeen = m_mapLogSeen.find(strLine);
+    if (stSeen != m_mapLogSeen.end()) {
+      ++m_vecLogRepeats[stSeen->second].second;
+      return;
+    }
+    if (m_mapLogSeen.size() < kLogLinesKept) {
+      m_mapLogSeen.emplace(strLine, m_vecLogRepeats.size());
+      m_vecLogRepeats.emplace_back(strLine, 0);
+    }
     m_status.Clear();
-    std::cerr << '[' << iLevel << "] " << EscapeControls(stText.strUtf8);
-    if (stText.bInvalid) std::cerr << "  (bytes not valid GBK shown as \\xHH)";
-    std::cerr << '\n';
+    std::cerr << strLine << '\n';
   }
 
  private:
+  // The module's lines that came again after they were shown, each with
+  // how often.
+  void PrintLogRepeats() {
+    for (const auto& stLine : m_vecLogRepeats)
+      if (stLine.second > 0)
+        std::cerr << "tavrink-host: note: " << stLine.first << "  (came "
+                  << stLine.second << " more time"
+                  << (stLine.second > 1 ? "s" : "") << " after it was shown)\n";
+  }
+
   void TimerLoop() {
     TimerPacing pacing;
     pacing.nMaxTicks = static_cast<uint64_t>(m_options.nTicks);
@@ -240,6 +271,10 @@ class CRunSession {
   bool m_bCaptureFailed = false;
   bool m_bSendArgsNoted = false;
   bool m_bLogArgNoted = false;
+  // The module's distinct lines shown (at most kLogLinesKept; the others
+  // are shown every time), each with the times it came again.
+  std::map<std::string, size_t> m_mapLogSeen;
+  std::vector<std::pair<std::string, uint64_t>> m_vecLogRepeats;
 };
 
 int TAVRINK_CALL OnSend(const char* buffer, int length, int a, int b, int c) {

@@ -44,6 +44,40 @@ std::string DayText(const Day& day) {
   return szDate;
 }
 
+namespace {
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+long DaysOf(const Day& day) {
+  const int iYear = day.iYear - (day.iMonth <= 2);
+  const int iEra = (iYear >= 0 ? iYear : iYear - 399) / 400;
+  const int iOfEra = iYear - iEra * 400;
+  const int iOfYear =
+      (153 * (day.iMonth + (day.iMonth > 2 ? -3 : 9)) + 2) / 5 + day.iDay - 1;
+  const int iDayOfEra = iOfEra * 365 + iOfEra / 4 - iOfEra / 100 + iOfYear;
+  return static_cast<long>(iEra) * 146097 + iDayOfEra - 719468;
+}
+
+Day DayOf(long nDays) {
+  nDays += 719468;
+  const long nEra = (nDays >= 0 ? nDays : nDays - 146096) / 146097;
+  const long nOfEra = nDays - nEra * 146097;
+  const long nYearOfEra =
+      (nOfEra - nOfEra / 1460 + nOfEra / 36524 - nOfEra / 146096) / 365;
+  const long nOfYear =
+      nOfEra - (365 * nYearOfEra + nYearOfEra / 4 - nYearOfEra / 100);
+  const long nMonthIndex = (5 * nOfYear + 2) / 153;
+  Day day;
+  day.iDay = static_cast<int>(nOfYear - (153 * nMonthIndex + 2) / 5 + 1);
+  day.iMonth =
+      static_cast<int>(nMonthIndex < 10 ? nMonthIndex + 3 : nMonthIndex - 9);
+  day.iYear = static_cast<int>(nYearOfEra + nEra * 400 + (day.iMonth <= 2));
+  return day;
+}
+
+}  // namespace
+
+Day DayAfter(const Day& day, int nDays) { return DayOf(DaysOf(day) + nDays); }
+
 std::string ResolveDateTemplates(const std::string& strPath, const Day& day) {
   std::vector<char> vecPath(strPath.begin(), strPath.end());
   vecPath.push_back(0);

@@ -21,6 +21,9 @@ bool ParseDay(const std::string& strText, Day* pDay);
 // "YYYYMMDD".
 std::string DayText(const Day& day);
 
+// The day nDays after day (before it when negative), by the calendar.
+Day DayAfter(const Day& day, int nDays);
+
 // strPath with every date template resolved for day, as the module
 // resolves it for the day it is set up on.
 std::string ResolveDateTemplates(const std::string& strPath, const Day& day);

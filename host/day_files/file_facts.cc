@@ -8,10 +8,31 @@
 #include <new>
 #include <vector>
 
+#include "platform/host_platform.h"
 #include "platform/platform.h"
 
 namespace {
+
 const uint64_t kMaxReadBytes = 1ull << 30;
+
+// Why a file that is there did not open, as the system tells it: the
+// module calls a locked file missing, so the report must not.
+std::string UnopenedText(const std::string& strPath) {
+  switch (PlatformWhyUnreadable(strPath.c_str())) {
+    case PLATFORM_UNREADABLE_LOCKED:
+      return "locked by another program, not missing: it is there, but no "
+             "other program may read it until the one that holds it closes "
+             "it (the module logs it as a file that does not exist, "
+             "\"该文件不存在\")";
+    case PLATFORM_UNREADABLE_DENIED:
+      return "cannot be opened: no permission to read it";
+    case PLATFORM_UNREADABLE_MISSING:
+      return "no such file";  // gone since it was looked at
+    default:
+      return "cannot be opened";
+  }
+}
+
 }  // namespace
 
 FileFacts StatFileFacts(const std::string& strPath) {
@@ -48,7 +69,7 @@ FileFacts ReadFileFacts(const std::string& strPath) {
   }
   FILE* pFile = PlatformOpenBinary(strPath.c_str());
   if (pFile == nullptr) {
-    facts.strError = "cannot be opened";
+    facts.strError = UnopenedText(strPath);
     return facts;
   }
   bool bFailed = false;

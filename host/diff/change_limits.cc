@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/diff/day_pair.h"
+
 bool ChangePercent(const ListDiff& diff, double* pPercent) {
   if (diff.nBefore == 0) {
     *pPercent = 0;
@@ -151,5 +153,9 @@ void JudgeMaxChange(const ChangeLimits& limits, DiffReport* pReport) {
       pReport->vecFailures.push_back(std::string(ListFactOf(eList).pName) +
                                      ": " + strFailure);
   }
+  std::string strSameDate;
+  if (JudgeSameDate(PairDayOf(pReport->stBefore), PairDayOf(pReport->stAfter),
+                    "--date", &strSameDate))
+    pReport->vecFailures.push_back(strSameDate);
   pReport->bAccepted = pReport->vecFailures.empty();
 }

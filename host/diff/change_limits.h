@@ -33,7 +33,8 @@ void JudgeListChange(ListKind eList, const ListDiff& diff,
                      std::vector<std::string>* pFailures);
 
 // Applies the limits to every list of the report; a list past one fails
-// the run.
+// the run. Both days resolved for one date (JudgeSameDate) fail it too: no
+// change from a day to itself says anything of the day before.
 void JudgeMaxChange(const ChangeLimits& limits, DiffReport* pReport);
 
 #endif  // TAVRINK_HOST_DIFF_CHANGE_LIMITS_H_

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/diff/change_limits.h"
+#include "host/diff/day_pair.h"
 #include "host/pass/day_pass.h"
 #include "host/pass/exit_codes.h"
 #include "host/records/shown_text.h"
@@ -87,6 +88,14 @@ int DiffDays(const DiffSettings& settings, DiffSink* pSink, DiffReport* pReport,
   AddNotes("before", report.stBefore.vecNotes, &report.vecNotes);
   AddNotes("after", report.stAfter.vecNotes, &report.vecNotes);
   NoteCodePage(&report.vecNotes);
-  if (settings.stMaxChange.Any()) JudgeMaxChange(settings.stMaxChange, &report);
+  if (settings.stMaxChange.Any()) {
+    JudgeMaxChange(settings.stMaxChange, &report);
+  } else {
+    // Without a limit to fail, a day compared with itself is said.
+    std::string strSameDate;
+    if (JudgeSameDate(PairDayOf(report.stBefore), PairDayOf(report.stAfter),
+                      "--date", &strSameDate))
+      report.vecNotes.push_back(strSameDate);
+  }
   return EXIT_DONE;
 }

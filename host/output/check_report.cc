@@ -32,7 +32,7 @@ Json FileJson(ListKind eList, const ListReport& list) {
   return line;
 }
 
-Json FindingJson(const Finding& finding) {
+Json FindingJson(const Finding& finding, const Finding* pHead) {
   Json line;
   line["type"] = "finding";
   line["list"] = ListFactOf(finding.eList).pName;
@@ -44,6 +44,11 @@ Json FindingJson(const Finding& finding) {
   line["file_value"] = TextOrNull(finding.bHasValues, finding.strFileValue);
   line["sent_value"] = TextOrNull(finding.bHasValues, finding.strSentValue);
   line["detail"] = TextOrNull(!finding.strDetail.empty(), finding.strDetail);
+  line["folded_under"] =
+      pHead == nullptr
+          ? Json(nullptr)
+          : Json({{"cause", CauseName(pHead->eCause)},
+                  {"line", NumberOrNull(pHead->iLine > 0, pHead->iLine)}});
   return line;
 }
 
@@ -53,6 +58,27 @@ std::string SeverityCounts(const CheckReport& report) {
   return Plural(report.Count(SEVERITY_ERROR), "error") + ", " +
          Plural(report.Count(SEVERITY_WARNING), "warning") + ", " +
          Plural(report.Count(SEVERITY_NOTE), "note");
+}
+
+// A group's severities: "warning, 2" when its findings share one, else
+// each with its count, "3: 1 error, 2 warnings", so that an error among
+// warnings shows in the heading.
+std::string GroupSeverities(const uint64_t nBySeverity[SEVERITY_ERROR + 1]) {
+  std::string strEach;
+  int nSeverities = 0;
+  uint64_t nAll = 0;
+  Severity eOnly = SEVERITY_NOTE;
+  for (Severity e : {SEVERITY_ERROR, SEVERITY_WARNING, SEVERITY_NOTE}) {
+    if (nBySeverity[e] == 0) continue;
+    strEach +=
+        (strEach.empty() ? "" : ", ") + Plural(nBySeverity[e], SeverityName(e));
+    nAll += nBySeverity[e];
+    eOnly = e;
+    ++nSeverities;
+  }
+  if (nSeverities == 1)
+    return std::string(SeverityName(eOnly)) + ", " + std::to_string(nAll);
+  return std::to_string(nAll) + ": " + strEach;
 }
 
 }  // namespace
@@ -80,7 +106,12 @@ void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out) {
 }
 
 void WriteFindingJson(const Finding& finding, std::ostream& out) {
-  out << JsonLine(FindingJson(finding)) << '\n';
+  out << JsonLine(FindingJson(finding, nullptr)) << '\n';
+}
+
+void WriteFoldedFindingJson(const Finding& finding, const Finding& head,
+                            std::ostream& out) {
+  out << JsonLine(FindingJson(finding, &head)) << '\n';
 }
 
 void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
@@ -121,6 +152,7 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
     Json item;
     item["config"] = ShowSystemText(against.strConfig);
     item["date"] = against.strDate;
+    item["templated"] = against.bTemplated;
     item["max_change"] = MaxChangeJson(against.stMaxChange);
     item["change_limits"] = ChangeLimitsJson(against.stMaxChange);
     Json changes = Json::object();
@@ -233,14 +265,15 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
     const Cause eCause = vecGroups[g]->eCause;
     size_t gEnd = g;
     uint64_t nOfCause = 0;
-    Severity eSeverity = SEVERITY_NOTE;
+    uint64_t nBySeverity[SEVERITY_ERROR + 1] = {0, 0, 0};
     for (; gEnd < vecGroups.size() && vecGroups[gEnd]->eCause == eCause;
          ++gEnd) {
       nOfCause += vecGroups[gEnd]->nFindings;
-      eSeverity = std::max(eSeverity, vecGroups[gEnd]->eSeverity);
+      for (int e = SEVERITY_NOTE; e <= SEVERITY_ERROR; ++e)
+        nBySeverity[e] += vecGroups[gEnd]->nBySeverity[e];
     }
-    out << "\n  " << CauseName(eCause) << " (" << SeverityName(eSeverity)
-        << ", " << nOfCause << ")\n";
+    out << "\n  " << CauseName(eCause) << " (" << GroupSeverities(nBySeverity)
+        << ")\n";
     std::vector<ReportRow> vecRows = {
         {"list", "line", "key", "field", "in the file", "sent", "detail"}};
     uint64_t nRows = 0;
@@ -248,13 +281,19 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
       for (const Finding& finding : vecGroups[g]->vecKept) {
         if (nShown != 0 && nRows >= nShown) break;
         ++nRows;
+        std::string strFileCell =
+            ReportValueCell(finding.bHasValues, finding.strFileValue);
+        std::string strSentCell =
+            ReportValueCell(finding.bHasValues, finding.strSentValue);
+        if (finding.bHasValues && finding.eCause == CAUSE_CUT)
+          ReportCutCells(finding.strFileValue, finding.strSentValue,
+                         &strFileCell, &strSentCell);
         vecRows.push_back(
             {ListFactOf(finding.eList).pName,
              finding.iLine > 0 ? std::to_string(finding.iLine) : "-",
              ReportValueCell(finding.bHasKey, finding.strKey),
              ReportCell(!finding.strField.empty(), finding.strField),
-             ReportValueCell(finding.bHasValues, finding.strFileValue),
-             ReportValueCell(finding.bHasValues, finding.strSentValue),
+             strFileCell, strSentCell,
              ReportCell(!finding.strDetail.empty(), finding.strDetail)});
       }
     }
@@ -268,7 +307,7 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
   if (against.bGiven) {
     out << "\nchange from the day before ("
         << EscapeControls(ShowSystemText(against.strConfig)) << ", "
-        << against.strDate << ")\n";
+        << PathsDateLabel(against.strDate, against.bTemplated) << ")\n";
     std::vector<ReportRow> vecRows = {
         {"list", "before", "today", "added", "removed", "changed"}};
     for (int i = 0; i < kListCount; ++i) {
@@ -287,7 +326,12 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
     for (const std::string& strNote : report.vecNotes)
       out << "  " << EscapeControls(strNote) << '\n';
   }
-  out << "\nverdict: " << (report.bAccepted ? "pass" : "FAIL") << " ("
+  out << '\n';
+  WriteCheckVerdict(report, out);
+}
+
+void WriteCheckVerdict(const CheckReport& report, std::ostream& out) {
+  out << "verdict: " << (report.bAccepted ? "pass" : "FAIL") << " ("
       << SeverityCounts(report) << "; fails on " << report.strFailOn
       << "; severities: " << report.PolicyText();
   for (const auto& stIgnored : report.mapIgnored)

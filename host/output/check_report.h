@@ -15,6 +15,10 @@
 // "summary" last.
 void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out);
 void WriteFindingJson(const Finding& finding, std::ostream& out);
+// A finding folded under head, a finding of its file that counts it: an
+// object of its own that names head ("folded_under").
+void WriteFoldedFindingJson(const Finding& finding, const Finding& head,
+                            std::ostream& out);
 void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out);
 
 // How check watched the files before judging them, in words: the window,
@@ -27,5 +31,9 @@ std::string WatchText(const CheckReport& report);
 // width, so that Chinese text lines up, and long values cut.
 void WriteCheckText(const CheckReport& report, size_t nShown,
                     std::ostream& out);
+
+// The verdict as one line, "verdict: pass (...)", the text report's last:
+// also what a scheduled job's log gets when the report goes to a file.
+void WriteCheckVerdict(const CheckReport& report, std::ostream& out);
 
 #endif  // TAVRINK_HOST_OUTPUT_CHECK_REPORT_H_

@@ -49,6 +49,7 @@ Json DayJson(const DayPass& day) {
   Json item;
   item["config"] = ShowSystemText(day.strConfig);
   item["date"] = day.strDate;
+  item["templated"] = AnyTemplated(day.lists);
   Json paths = Json::object();
   for (int i = 0; i < kListCount; ++i)
     if (day.lists[i].bConfigured)
@@ -56,6 +57,10 @@ Json DayJson(const DayPass& day) {
           ShowSystemText(day.lists[i].strResolved);
   item["paths"] = paths;
   return item;
+}
+
+std::string DayLabel(const DayPass& day) {
+  return PathsDateLabel(day.strDate, AnyTemplated(day.lists));
 }
 
 std::string Occurrence(const Change& change) {
@@ -171,9 +176,9 @@ void WriteDiffJsonSummary(const DiffReport& report, std::ostream& out) {
 void WriteDiffText(const DiffReport& report, size_t nShown, std::ostream& out) {
   out << "tavrink-host diff\n";
   PrintReportTable({{"before", ShowSystemText(report.stBefore.strConfig),
-                     report.stBefore.strDate},
+                     DayLabel(report.stBefore)},
                     {"after", ShowSystemText(report.stAfter.strConfig),
-                     report.stAfter.strDate}},
+                     DayLabel(report.stAfter)}},
                    "  ", out);
 
   out << "\nlists\n";
@@ -203,7 +208,12 @@ void WriteDiffText(const DiffReport& report, size_t nShown, std::ostream& out) {
     for (const std::string& strNote : report.vecNotes)
       out << "  " << EscapeControls(strNote) << '\n';
   }
-  out << "\nverdict: " << (report.bAccepted ? "pass" : "FAIL");
+  out << '\n';
+  WriteDiffVerdict(report, out);
+}
+
+void WriteDiffVerdict(const DiffReport& report, std::ostream& out) {
+  out << "verdict: " << (report.bAccepted ? "pass" : "FAIL");
   if (!report.stLimits.Any()) {
     out << " (no --max-change given)";
   } else if (report.bAccepted) {

@@ -20,4 +20,8 @@ void WriteDiffJsonSummary(const DiffReport& report, std::ostream& out);
 // kept as many), long values cut, the notes, the verdict.
 void WriteDiffText(const DiffReport& report, size_t nShown, std::ostream& out);
 
+// The verdict as one line, "verdict: pass (...)", the text report's last:
+// also what a scheduled job's log gets when the report goes to a file.
+void WriteDiffVerdict(const DiffReport& report, std::ostream& out);
+
 #endif  // TAVRINK_HOST_OUTPUT_DIFF_REPORT_H_

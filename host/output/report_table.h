@@ -23,6 +23,16 @@ extern const char kCutMark[];  // "..."
 // ReportCell of a value, cut to kValueCellWidth.
 std::string ReportValueCell(bool bPresent, const std::string& strText);
 
+// The cells of a value the module cut at its field's width, as the file
+// holds it and as it is sent, each at most kValueCellWidth wide and both
+// showing the place of the cut: the file's cell ends what is sent (its
+// end only, after kCutMark, when it is long) with kCutPlace and goes on
+// with the start of what is cut off; the sent cell shows its end. Values
+// that fit are shown whole, as ReportValueCell shows them.
+extern const char kCutPlace[];  // "[cut]"
+void ReportCutCells(const std::string& strFile, const std::string& strSent,
+                    std::string* pFileCell, std::string* pSentCell);
+
 // The rows, each after strIndent, every column as wide as its widest cell
 // and two spaces apart.
 void PrintReportTable(const std::vector<ReportRow>& vecRows,

@@ -54,6 +54,10 @@ bool AppendJsonString(const std::string& strText, std::string* pOut,
   return true;
 }
 
+std::string PathsDateLabel(const std::string& strDate, bool bTemplated) {
+  return bTemplated ? strDate : "(no date templates)";
+}
+
 Json NumberOrNull(bool bKnown, uint64_t n) {
   return bKnown ? Json(n) : Json(nullptr);
 }

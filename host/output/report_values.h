@@ -26,6 +26,11 @@ std::string JsonLine(const Json& line);
 bool AppendJsonString(const std::string& strText, std::string* pOut,
                       bool bUtf8 = false);
 
+// What names a day's files: the date its paths' templates were resolved
+// for, or, when they have none, "(no date templates)" (the date then names
+// nothing, and is not shown as if it did).
+std::string PathsDateLabel(const std::string& strDate, bool bTemplated);
+
 // n, or null when it is not known.
 Json NumberOrNull(bool bKnown, uint64_t n);
 // strText, or null when there is none.

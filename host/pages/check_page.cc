@@ -190,7 +190,8 @@ void WriteCheckHtml(const CheckReport& report, size_t nRows,
   if (against.bGiven) {
     out << "<h2>Change from the day before</h2>\n<p>"
         << HtmlText(ShowSystemText(against.strConfig)) << ", "
-        << HtmlText(against.strDate) << "</p>\n<table id=\"against\">"
+        << HtmlText(PathsDateLabel(against.strDate, against.bTemplated))
+        << "</p>\n<table id=\"against\">"
         << "<thead><tr><th>list</th><th>before</th><th>today</th>"
            "<th>added</th><th>removed</th><th>changed</th></tr></thead>"
            "<tbody>\n";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/diff/change_limits.h"
+#include "host/output/report_values.h"
 #include "host/pages/html_page.h"
 #include "host/records/shown_text.h"
 
@@ -13,8 +14,10 @@ void WriteDays(const DiffReport& report, std::ostream& out) {
   out << "<table class=\"facts\">";
   for (const DayPass* pDay : {&report.stBefore, &report.stAfter})
     out << "<tr><th>" << (pDay == &report.stBefore ? "before" : "after")
-        << "</th><td>" << HtmlText(pDay->strDate) << "</td><td>&nbsp;"
-        << HtmlText(ShowSystemText(pDay->strConfig)) << "</td></tr>";
+        << "</th><td>"
+        << HtmlText(PathsDateLabel(pDay->strDate, AnyTemplated(pDay->lists)))
+        << "</td><td>&nbsp;" << HtmlText(ShowSystemText(pDay->strConfig))
+        << "</td></tr>";
   out << "</table>\n";
   if (!report.vecFailures.empty()) {
     out << "<ul id=\"failures\">\n";

@@ -8,6 +8,12 @@
 #include "platform/platform.h"
 #include "roster_feed/roster_quiet.h"
 
+bool AnyTemplated(const DayList lists[kListCount]) {
+  for (int i = 0; i < kListCount; ++i)
+    if (lists[i].bConfigured && lists[i].bTemplated) return true;
+  return false;
+}
+
 void ResolveDayLists(CIniConfig* pConfig, const Day& day,
                      DayList lists[kListCount]) {
   for (int i = 0; i < kListCount; ++i) {

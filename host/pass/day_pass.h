@@ -37,6 +37,10 @@ struct DayPass {
   std::vector<std::string> vecNotes;
 };
 
+// True when a configured list's path has date templates: the day's date
+// then names its files.
+bool AnyTemplated(const DayList lists[kListCount]);
+
 // The lists' paths in config, resolved for day; the files are not looked
 // at.
 void ResolveDayLists(CIniConfig* pConfig, const Day& day,

@@ -1,9 +1,11 @@
 // POSIX side of the host program's platform seam: isatty, iconv, dlopen,
 // /proc/self/exe.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,24 @@ std::string PlatformCurrentFolder() {
 }
 
 bool PlatformIsPathLeadByte(unsigned char) { return false; }
+
+PlatformUnreadable PlatformWhyUnreadable(const char* pPath) {
+  const int iFile = open(pPath, O_RDONLY);
+  if (iFile >= 0) {
+    close(iFile);
+    return PLATFORM_UNREADABLE_NONE;
+  }
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+      return PLATFORM_UNREADABLE_MISSING;
+    case EACCES:
+    case EPERM:
+      return PLATFORM_UNREADABLE_DENIED;
+    default:
+      return PLATFORM_UNREADABLE_OTHER;
+  }
+}
 
 bool PlatformAppendGbkChar(const char* p, size_t n, std::string* pOut) {
   static iconv_t cd = OpenConverter("UTF-8", "GBK");

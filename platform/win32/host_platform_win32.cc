@@ -58,6 +58,32 @@ std::string PlatformCurrentFolder() {
 
 bool PlatformIsPathLeadByte(unsigned char c) { return IsDBCSLeadByte(c) != 0; }
 
+PlatformUnreadable PlatformWhyUnreadable(const char *pPath) {
+  // The widest sharing a reader can ask for: only a writer's share mode
+  // that denies reading refuses it.
+  const HANDLE hFile =
+      CreateFileA(pPath, GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile != INVALID_HANDLE_VALUE) {
+    CloseHandle(hFile);
+    return PLATFORM_UNREADABLE_NONE;
+  }
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return PLATFORM_UNREADABLE_MISSING;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return PLATFORM_UNREADABLE_LOCKED;
+    case ERROR_ACCESS_DENIED:
+      return PLATFORM_UNREADABLE_DENIED;
+    default:
+      return PLATFORM_UNREADABLE_OTHER;
+  }
+}
+
 bool PlatformAppendGbkChar(const char *p, size_t n, std::string *pOut) {
   wchar_t w[2];
   const int nWide = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, p,

@@ -175,6 +175,12 @@ TEST(CheckFolding, HeadsNameWhatTheyTookAndAFileReadTwiceTakesAll) {
                 "under it: 2 missing_field, 1 empty_record (lines 4, 5, 7)"),
             std::string::npos)
       << vecDay[1].strDetail;
+  // What it took of the day's own is kept for the report of every finding,
+  // with its head.
+  ASSERT_EQ(stream.FoldedKept().size(), 1u);
+  EXPECT_EQ(stream.FoldedKept()[0].first.eCause, CAUSE_EMPTY_RECORD);
+  EXPECT_EQ(stream.FoldedKept()[0].first.iLine, 7);
+  EXPECT_EQ(stream.FoldedKept()[0].second.eCause, CAUSE_FIELD_COUNT);
   EXPECT_TRUE(stream.Streams());
 
   CCompareStream changed;

@@ -80,6 +80,14 @@ class Run:
                 [os.path.abspath(self.options.host)] +
                 [self.path(arg, day) for arg in args])
 
+    def start(self, target, args, cwd):
+        """A built helper started beside the runs, under the same
+        emulator, its standard input and output piped."""
+        emulator = self.options.emulator.split("|")
+        return subprocess.Popen(
+            [item for item in emulator if item] + [self.path(target)] + args,
+            cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+
     def execute(self, args, cwd, day=None):
         """Standard output, standard error (line ends as written on Linux;
         a Windows console stream adds CR) and the exit code."""
@@ -115,9 +123,12 @@ class Run:
             encoding = "gbk" if self.options.windows else "utf-8"
             with tempfile.TemporaryDirectory() as temp:
                 day = make_day(temp, case.day, encoding)
-                arriving = case.day.arriving
-                with (arriving.underway(day)
-                      if arriving else contextlib.nullcontext()):
+                with contextlib.ExitStack() as underway:
+                    if case.day.arriving:
+                        underway.enter_context(case.day.arriving.underway(day))
+                    if case.day.locked:
+                        underway.enter_context(
+                            case.day.locked.underway(day, self.start))
                     self.out, self.err, self.rc = self.execute(
                         case.args, day.root, day)
         else:
@@ -152,6 +163,17 @@ def of_type(out, types, keys):
     return [tuple(line["type"] if key == "change" and key not in line else
                   line.get(key) for key in keys)
             for line in report_lines(out) if line.get("type") in types]
+
+
+def findings_of(out, keys, folded=False):
+    """check's findings, each as its values of keys: those of the report,
+    or those folded under one of its file's findings (with the cause of
+    that finding last)."""
+    return [tuple(line.get(key) for key in keys) +
+            ((line["folded_under"]["cause"],) if folded else ())
+            for line in report_lines(out)
+            if line.get("type") == "finding" and
+            (line.get("folded_under") is not None) == folded]
 
 
 def shown(items):
@@ -233,14 +255,21 @@ class CaseCheck(unittest.TestCase):
                                          shown(self.case.functions)))
 
     def test_findings(self):
-        found = of_type(self.r.out, ("finding",),
-                        ("list", "cause", "line", "key", "field"))
+        found = findings_of(self.r.out,
+                            ("list", "cause", "line", "key", "field"))
         if found != list(self.case.findings):
             self.fail_with_stderr("findings:\n    %s\n  expected:\n    %s" %
                                   (shown(found), shown(self.case.findings)))
 
+    def test_folded(self):
+        found = findings_of(self.r.out, ("list", "cause", "line"), folded=True)
+        if found != list(self.case.folded):
+            self.fail_with_stderr("folded findings:\n    %s\n  expected:"
+                                  "\n    %s" %
+                                  (shown(found), shown(self.case.folded)))
+
     def test_causes(self):
-        found = of_type(self.r.out, ("finding",), ("cause", "severity"))
+        found = findings_of(self.r.out, ("cause", "severity"))
         for cause, severity in self.case.causes.items():
             with self.subTest(cause=cause, severity=severity):
                 have = found if severity else [(c, None) for (c, _) in found]
@@ -302,6 +331,7 @@ ALWAYS = ("test_exit_code", "test_texts")
 BY_FIELD = (("stdout_golden", "test_stdout_golden"),
             ("file_golden", "test_file_golden"),
             ("functions", "test_functions"), ("findings", "test_findings"),
+            ("folded", "test_folded"),
             ("causes", "test_causes"), ("paths_in_day", "test_paths_in_day"),
             ("changes", "test_changes"), ("aligned", "test_aligned"),
             ("page", "test_page"), ("then_args", "test_then"))

@@ -4,16 +4,17 @@ the example day), diff.py. A case is added as one row of its command's
 table; CMake registers it as host.<name> when it next configures."""
 
 from . import check, diff, run
+from .case import WINDOWS_ONLY
 
 CASES = run.CASES + check.CASES + diff.CASES
 
 
 def tests(windows):
     """The ctest tests in the order of the tables, each with its cases: all
-    of them, or those that run on Windows."""
+    of them but those of Windows only, or those that run on Windows."""
     found = {}
     for case in CASES:
-        if case.windows or not windows:
+        if (case.windows if windows else case.windows != WINDOWS_ONLY):
             found.setdefault(case.test, []).append(case)
     return found
 

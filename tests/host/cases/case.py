@@ -54,6 +54,9 @@ MEMBER, INVESTOR, TRADER = _function_numbers()
 # A finding's cause at any severity (Case.causes).
 ANY = None
 
+# Case.windows of a case that only Windows can show.
+WINDOWS_ONLY = "only"
+
 
 @dataclasses.dataclass(frozen=True)
 class Case:
@@ -66,8 +69,8 @@ class Case:
     # The exit code.
     rc: int = 0
     # Also in the Windows suite, the program under the emulator at code
-    # page 936 (the W of a row).
-    windows: bool = True
+    # page 936 (the W of a row); WINDOWS_ONLY: there alone.
+    windows: object = True
     # Run with the other cases of the group, each a subtest of the one
     # ctest test host.<group>, in place of a test of its own.
     group: str = None
@@ -92,6 +95,10 @@ class Case:
     # check --format json: the findings in order, each (list, cause, line,
     # key, field), None where the report has null.
     findings: list = None
+    # check --format json: the findings folded under a finding of their
+    # file, in order, each (list, cause, line, the cause of the finding it
+    # folds under).
+    folded: list = None
     # check --format json: causes among the findings, each to its severity
     # (or ANY).
     causes: dict = None

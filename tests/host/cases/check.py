@@ -6,13 +6,14 @@ check's options and messages. Every cause has a day that shows it."""
 import codecs
 import time
 
-from .case import ANY, EXAMPLE_CONFIG, Built, Case, InDay, Target, fixture
-from .days import (CONFIG, INVESTORS, MADE_DAYS, MEMBERS, TRADERS, Arrival,
-                   Day, absolute_paths, aged, cut_inside, drop_field, empty,
-                   fields_separated_by, gzipped, keep_lines, line_ends,
-                   make_folder, member_file_named, open_last_lines, prepend,
-                   prepend_bom, recode, remove, repeat_first_line, replace,
-                   write)
+from .case import (ANY, EXAMPLE_CONFIG, WINDOWS_ONLY, Built, Case, InDay,
+                   Target, fixture)
+from .days import (CONFIG, INVESTORS, MEMBERS, TRADERS, Arrival,
+                   Day, Locked, absolute_paths, aged, cut_inside, drop_field,
+                   empty, fields_separated_by, gzipped, keep_lines,
+                   line_ends, make_folder, member_file_named, open_last_lines,
+                   prepend, prepend_bom, recode, remove, repeat_first_line,
+                   replace, write)
 
 PASS, FAIL = 0, 9
 DATE = "20201105"
@@ -48,7 +49,7 @@ def made_day(name, *changes, args=(), rc=PASS, causes=None, folder="day",
     code, the causes that must be among its findings, and every path shown
     in the day's folder."""
     return Case(name, check_in_day(list(args), config), rc=rc,
-                windows=windows, group=MADE_DAYS,
+                windows=windows,
                 day=Day(changes=changes, folder=folder), causes=causes,
                 paths_in_day=True)
 
@@ -56,7 +57,7 @@ def made_day(name, *changes, args=(), rc=PASS, causes=None, folder="day",
 def told(name, *changes, args, rc, stdout_has=(), stderr_has=()):
     """What the operator reads of a made day: each message says what to
     do."""
-    return Case(name, args, rc=rc, windows=False, group=MADE_DAYS,
+    return Case(name, args, rc=rc, windows=False,
                 day=Day(changes=changes), stdout_has=stdout_has,
                 stderr_has=stderr_has)
 
@@ -64,7 +65,7 @@ def told(name, *changes, args, rc, stdout_has=(), stderr_has=()):
 def settling(name, arriving, args, rc, stdout_has, windows=False):
     """--settle: a morning job started while a file is still arriving."""
     return Case(name, check_in_day(args), rc=rc, windows=windows,
-                group=MADE_DAYS, day=Day(arriving=arriving),
+                day=Day(arriving=arriving),
                 stdout_has=stdout_has)
 
 
@@ -193,6 +194,14 @@ CASES = [
                  ("investor", "unknown_agency", 10, "A000000601",
                   "agency_no"),
                  ("trader", "wrong_encoding", None, None, None)],
+                folded=[("investor", "cut", 1, "header_line"),
+                        ("investor", "cut", 1, "header_line"),
+                        ("investor", "cut", 1, "header_line"),
+                        ("investor", "unknown_agency", 1, "header_line"),
+                        ("trader", "invalid_gbk", 1, "wrong_encoding"),
+                        ("trader", "cut", 1, "wrong_encoding"),
+                        ("trader", "invalid_gbk", 1, "wrong_encoding"),
+                        ("trader", "invalid_gbk", 2, "wrong_encoding")],
                 stdout_has=[
                     '"list":"trader","configured":"bondtraderinfo.tsv"',
                     '"encoding":"utf-8-bom"',
@@ -346,6 +355,13 @@ CASES = [
     # The same files, against themselves: lists that do not change.
     made_day("same_paths_against",
              args=["--against", CONFIG, "--severity", "same_as_before=error"]),
+    # The day before resolved for today's date: the day against itself,
+    # which no limit of change can judge.
+    made_day("against_itself_by_its_templates",
+             *member_file_named("bondmbrinfo20201105.xml",
+                                "bondmbrinfoYYYYMMDD.xml"),
+             args=["--against", CONFIG, "--max-change", "5"], rc=FAIL,
+             causes={"against_same_date": "error"}),
     made_day("long_name_cut_raised", LONG_MEMBER_NAME,
              args=["--severity", "cut=error"], rc=FAIL,
              causes={"cut": "error"}),
@@ -393,6 +409,45 @@ CASES = [
              "trading date   20201105 (from the configuration's "
              "[init_date] 1)",
              "date check     on"]),
+    # A name cut at its field's width: both cells end where the cut is,
+    # the file's going on with what is not sent.
+    told("cut_shows_where", LONG_MEMBER_NAME,
+         args=["check", "--config", CONFIG, "--date", DATE], rc=PASS,
+         stdout_has=["  ...公司嘉禾商业银行[cut]股份有限公司...  "
+                     "...嘉禾商业银行股份有限公司嘉禾商业银行  84 bytes sent"]),
+    # A report to a file leaves its verdict on the console, for a
+    # scheduled job's log; to standard output it is said once.
+    told("output_leaves_the_verdict", remove(TRADERS),
+         args=["check", "--config", CONFIG, "--date", DATE, "--format",
+               "json", "--output", InDay("check.jsonl")], rc=FAIL,
+         stderr_has=["verdict: FAIL (1 error, 0 warnings, 0 notes; fails on "
+                     "error; severities: the defaults)\n"]),
+    Case("check_to_standard_output_says_it_once",
+         ["check", "--config", EXAMPLE_CONFIG], stderr_lacks=["verdict:"]),
+    # The day's templated file missing, the next day's there: a job run
+    # for the wrong --date, or a day not yet delivered.
+    told("other_day_there", *TOMORROW,
+         args=["check", "--config", CONFIG, "--date", DATE], rc=FAIL,
+         stdout_has=["no such file; the file of 20201106 (the day after) is "
+                     "there: ", "bondmbrinfo20201106.xml; is --date 20201105 "
+                     "the day meant?"]),
+    # The day before named by the date its paths were resolved for; paths
+    # without templates are not named by a date.
+    told("against_labelled_by_its_paths",
+         *member_file_named("bondmbrinfo20201104.xml",
+                            "bondmbrinfoYYYYMMDD.xml"),
+         args=["check", "--config", EXAMPLE_CONFIG, "--date", DATE,
+               "--against", CONFIG, "--against-date", "20201104",
+               "--format", "json"], rc=PASS,
+         stdout_has=['"date":"20201104","templated":true,"max_change":null']),
+    told("against_without_templates",
+         args=["check", "--config", CONFIG, "--date", DATE, "--against",
+               EXAMPLE_CONFIG], rc=PASS,
+         stdout_has=["tavrink.ini, (no date templates))"]),
+    told("run_shows_a_repeated_line_once", remove(TRADERS),
+         args=["run", "--config", CONFIG], rc=PASS,
+         stderr_has=["错误!该文件不存在!\n[2]", "错误!该文件不存在!  (came 66 "
+                     "more times after it was shown)"]),
     told("folder_has_no_size", make_folder(TRADERS),
          args=["check", "--config", CONFIG, "--date", DATE], rc=FAIL,
          stdout_has=["(folder)", "1 error, 0 warnings, 0 notes"]),
@@ -460,6 +515,15 @@ CASES = [
              stdout_has=['"cause":"changed_during_check"',
                          "still changing after --wait 1 seconds"]),
 
+    # ---- A file locked by another program (Windows only) -----------------
+    # The module logs it as missing at every timer call; the report says
+    # what it is, and the module's line once, with its count.
+    Case("check_locked_file", check_in_day([]), rc=FAIL,
+         windows=WINDOWS_ONLY,
+         day=Day(locked=Locked(TRADERS)),
+         findings=[("trader", "not_loaded", None, None, None)],
+         stdout_has=["locked by another program, not missing"]),
+
     # ---- A pass that throws or never ends --------------------------------
     # An exception does not cross a MinGW DLL's boundary with a static
     # runtime, so not on Windows.
@@ -495,13 +559,15 @@ CASES = [
          stdout_has=["findings: 0 errors, 0 warnings, 0 notes",
                      "verdict: pass"]),
     # The text report as a terminal shows it: Chinese values in its tables,
-    # every column lined up, and a long name cut to 40 columns with a mark
-    # (the JSON report keeps it whole).
+    # every column lined up, a name cut at its field's width shown where it
+    # was cut within 40 columns (the JSON report keeps it whole), and a
+    # group's heading naming each severity among its findings.
     Case("check_text_aligned", ["check", "--config", MEMBERS_DAY], rc=FAIL,
          aligned="members",
          stdout_has=["松溪??银行",
-                     "  嘉禾商业银行股份有限公司金融市场部债...  "
-                     "嘉禾商业银行股份有限公司金融市场部债...  84 bytes sent"]),
+                     "  ...城市信用合作社联[cut]合社资金营运部  "
+                     "...结算业务中心原嘉禾市城市信用合作社联  84 bytes sent",
+                     "cut (2: 1 error, 1 warning)", "no_id (error, 2)"]),
     Case("check_needs_config", ["check"], rc=2,
          stderr_has=["--config is required"]),
     Case("check_bad_date",

@@ -11,16 +11,13 @@ import shutil
 import threading
 import time
 
-from .case import EXAMPLES
+from .case import EXAMPLES, Target
 
 CONFIG = "tavrink.ini"
 MEMBERS = "bondmbrinfo.xml"
 INVESTORS = "bondinvestorinfo.tsv"
 TRADERS = "bondtraderinfo.tsv"
 FILES = (CONFIG, MEMBERS, INVESTORS, TRADERS)
-
-# The ctest test that runs the made days, each case a subtest of it.
-MADE_DAYS = "check_days"
 
 
 class Folder:
@@ -76,12 +73,36 @@ class Arrival:
 
 
 @dataclasses.dataclass(frozen=True)
+class Locked:
+    """A file held open by another program that lets no one else read it,
+    as Windows allows (the helper hold_locked), while the program runs."""
+    name: str
+
+    @contextlib.contextmanager
+    def underway(self, day, start):
+        """start(target, args, cwd) starts a built helper as the program
+        is run (under the same emulator)."""
+        holder = start(Target("hold_locked"), [self.name], day.root)
+        try:
+            said = holder.stdout.readline()
+            if said.strip() != b"held":
+                raise RuntimeError("hold_locked did not hold %s: %r" %
+                                   (self.name, said))
+            yield
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=60)
+
+
+@dataclasses.dataclass(frozen=True)
 class Day:
     """The day a case runs in: the example day in a folder of this name,
-    changed so, and a file of it still arriving, if any."""
+    changed so, a file of it still arriving, and one held locked, if
+    any."""
     changes: tuple = ()
     folder: str = "day"
     arriving: Arrival = None
+    locked: Locked = None
 
 
 def make_day(temp, day, encoding):

@@ -3,7 +3,7 @@ against each of the others) with the changes each must give in order, and
 the exit code (10: a list changed past --max-change)."""
 
 from .case import EXAMPLE_CONFIG, Built, Case, fixture
-from .days import CONFIG, MADE_DAYS, TRADERS, Day, open_last_lines, remove
+from .days import CONFIG, TRADERS, Day, open_last_lines, remove
 
 BASE = fixture("diff", "base", CONFIG)
 TOO_LARGE = 10
@@ -80,10 +80,23 @@ CASES = [
                   ("investor", "A000000104", "changed", "bond_investor_type"),
                   ("investor", "A000000102", "removed", None),
                   ("trader", "T1000104", "added", None)],
-         stdout_has=['"date":"20201104","paths":{"member":',
+         stdout_has=['"date":"20201104","templated":true,"paths":{"member":',
                      'bondmbrinfo20201104.xml","investor":',
-                     '"date":"20201105","paths":{"member":',
+                     '"date":"20201105","templated":true,"paths":{"member":',
                      'bondtraderinfo20201105.tsv"}}']),
+    # Both days' templates resolved for one date: the day against itself,
+    # which fails --max-change and is a note without it.
+    Case("diff_dated_against_itself",
+         DATED[:5] + ["--against-date", "20201104", "--max-change", "50"],
+         rc=TOO_LARGE,
+         stdout_has=["verdict: FAIL (both days' paths have date templates "
+                     "and were resolved for 20201104: "]),
+    Case("diff_dated_against_itself_noted",
+         DATED[:5] + ["--against-date", "20201104"],
+         stdout_has=["give the day before's date with --date"]),
+    Case("diff_labels_days_without_templates",
+         ["diff", "--config", EXAMPLE_CONFIG, "--against", EXAMPLE_CONFIG],
+         stdout_has=["tavrink.ini  (no date templates)"]),
     # In text, columns aligned.
     Case("diff_text", DATED, aligned="diff",
          stdout_has=["  investor  4       4      1      1        1        "
@@ -102,7 +115,7 @@ CASES = [
     Case("diff_says_why_a_list_went",
          ["diff", "--config", EXAMPLE_CONFIG, "--against", CONFIG, "--date",
           "20201105"],
-         windows=False, group=MADE_DAYS, day=Day(changes=(remove(TRADERS),)),
+         windows=False, day=Day(changes=(remove(TRADERS),)),
          stdout_has=["after: the trader list sent no record: its file did "
                      "not load: no such file"]),
 
@@ -111,7 +124,7 @@ CASES = [
     Case("diff_waits_for_an_open_last_line",
          ["diff", "--config", EXAMPLE_CONFIG, "--against", CONFIG, "--date",
           "20201105", "--format", "json"],
-         windows=False, group=MADE_DAYS, day=Day(changes=(open_last_lines,)),
+         windows=False, day=Day(changes=(open_last_lines,)),
          stdout_has=['"investor":{"before":36,"after":36,"added":0,'
                      '"removed":0,"changed":0',
                      '"trader":{"before":30,"after":30,"added":0,'
@@ -125,6 +138,12 @@ CASES = [
          DATED + ["--max-change", "60", "--html", Built("diff.html")],
          rc=TOO_LARGE, windows=False, clean=Built("diff.html"),
          page=(Built("diff.html"), fixture("pages", "diff_dated.json"))),
+    # A report to a file leaves its verdict on the console.
+    Case("diff_output_leaves_the_verdict",
+         DATED + ["--max-change", "60", "--output", Built("diff.jsonl")],
+         rc=TOO_LARGE, clean=Built("diff.jsonl"),
+         stderr_has=["verdict: FAIL (member: 2 records added, removed or "
+                     "changed"]),
     # A page that cannot be written fails the run as any output does.
     Case("diff_page_unwritable",
          DATED + ["--html", Built("no_such_folder/diff.html")], rc=7,

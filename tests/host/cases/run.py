@@ -72,8 +72,13 @@ CASES = [
 
     # ---- Missing data files: the module's lines reach standard error;
     # --strict turns its level-8 lines into a failed run.
+    # A line logged at every timer call is shown once, with its count at
+    # the end.
     Case("missing_files", ["run", "--config", fixture("missing_files.ini")],
-         functions=[(MEMBER, 2)], stderr_has=MISSING_LINES),
+         functions=[(MEMBER, 2)],
+         stderr_has=MISSING_LINES + [
+             "bondtraderinfo.tsv, 错误!该文件不存在!  (came 1 more time after "
+             "it was shown)"]),
     Case("missing_files_strict",
          ["run", "--config", fixture("missing_files.ini"), "--strict"], rc=6,
          stderr_has=MISSING_LINES + ["--strict: the module logged"]),
