@@ -64,21 +64,13 @@ const char* SeverityName(Severity eSeverity) {
 bool SeverityPolicy::Set(const std::string& strItem, SettingFrom eSource,
                          const std::string& strOrigin, std::string* pError) {
   const size_t nEq = strItem.find('=');
-  const std::string strName = strItem.substr(0, nEq);
-  const size_t nColon = strName.find(':');
   int iScope = kEveryList;
-  bool bScope = true;
-  if (nColon != std::string::npos) {
-    const ListFact* pList = ListFactNamed(strName.substr(0, nColon));
-    bScope = pList != nullptr;
-    if (bScope) iScope = pList->eKind;
-  }
+  std::string strCause;
   Cause eCause = CAUSE_NOT_LOADED;
   const bool bCause =
-      bScope && nEq != std::string::npos &&
-      CauseNamed(
-          nColon == std::string::npos ? strName : strName.substr(nColon + 1),
-          &eCause);
+      nEq != std::string::npos &&
+      SplitListScope(strItem.substr(0, nEq), &iScope, &strCause) &&
+      CauseNamed(strCause, &eCause);
   int iLevel = -1;
   for (int i = 0; bCause && i < 4; ++i)
     if (strItem.substr(nEq + 1) == kSeverityNames[i]) iLevel = i;

@@ -75,7 +75,6 @@ const char* SeverityName(Severity eSeverity);
 // (SettingFrom), or of the same source the later one.
 struct SeverityPolicy {
   // The scope of a setting: one list, or every list.
-  static constexpr int kEveryList = kListCount;
 
   struct Entry {
     bool bSet = false;

@@ -87,7 +87,7 @@ void JudgeListChange(ListKind eList, const ListDiff& diff,
   const uint64_t nCounts[] = {diff.nAdded, diff.nRemoved, diff.nChanged};
   // The kinds that fall to a total are counted together, as one share.
   const ChangeLimits::Entry* pTotal = nullptr;
-  int iTotalScope = ChangeLimits::kEveryList;
+  int iTotalScope = kEveryList;
   uint64_t nTotal = 0;
   std::vector<std::string> vecTotalKinds;
   bool bTotalChanged = false;

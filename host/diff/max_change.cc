@@ -29,16 +29,9 @@ const char* LimitKindName(LimitKind eKind) { return kKindNames[eKind]; }
 
 bool ChangeLimits::Set(const std::string& strItem, SettingFrom eSource,
                        const std::string& strOrigin, std::string* pError) {
-  std::string strRest = strItem;
+  std::string strRest;
   int iScope = kEveryList;
-  const size_t nColon = strRest.find(':');
-  bool bValid = true;
-  if (nColon != std::string::npos) {
-    const ListFact* pList = ListFactNamed(strRest.substr(0, nColon));
-    bValid = pList != nullptr;
-    if (bValid) iScope = pList->eKind;
-    strRest = strRest.substr(nColon + 1);
-  }
+  bool bValid = SplitListScope(strItem, &iScope, &strRest);
   LimitKind eKind = LIMIT_TOTAL;
   const size_t nEq = strRest.find('=');
   if (bValid && nEq != std::string::npos) {

@@ -26,8 +26,6 @@ const char* LimitKindName(LimitKind eKind);
 // one scope and kind, the one from the stronger source wins (or of the same
 // source the later one).
 struct ChangeLimits {
-  static constexpr int kEveryList = kListCount;
-
   struct Entry {
     bool bSet = false;
     double dPercent = 0;

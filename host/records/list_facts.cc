@@ -42,6 +42,19 @@ const char* ListNameOf(int iFunctionNo) {
   return pList != nullptr ? pList->pName : nullptr;
 }
 
+bool SplitListScope(const std::string& strItem, int* pScope,
+                    std::string* pRest) {
+  const size_t nColon = strItem.find(':');
+  *pScope = kEveryList;
+  *pRest = strItem;
+  if (nColon == std::string::npos) return true;
+  const ListFact* pList = ListFactNamed(strItem.substr(0, nColon));
+  if (pList == nullptr) return false;
+  *pScope = pList->eKind;
+  *pRest = strItem.substr(nColon + 1);
+  return true;
+}
+
 const ListFact* ListFactNamed(const std::string& strName) {
   for (const ListFact& list : kLists)
     if (strName == list.pName) return &list;

@@ -41,4 +41,13 @@ const char* ListNameOf(int iFunctionNo);
 // The list of a name ("member", "investor", "trader"); null for any other.
 const ListFact* ListFactNamed(const std::string& strName);
 
+// The scope of a setting that names one list or all of them.
+const int kEveryList = kListCount;
+// "LIST:REST" or "REST", as the gate's settings are written
+// (investor:empty_list=warning, trader:added=10): the list it names in
+// *pScope (kEveryList when it names none) and the rest in *pRest; false
+// for a LIST that is none of the three.
+bool SplitListScope(const std::string& strItem, int* pScope,
+                    std::string* pRest);
+
 #endif  // TAVRINK_HOST_RECORDS_LIST_FACTS_H_

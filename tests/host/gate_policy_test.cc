@@ -116,7 +116,7 @@ TEST(GatePolicy, EverySectionIsReadIntoTheSettings) {
   EXPECT_EQ(settings.nMin[LIST_MEMBER].value, 30);
   EXPECT_EQ(settings.nMin[LIST_INVESTOR].eFrom, FROM_DEFAULT);
   const ChangeLimits& limits = settings.stMaxChange;
-  EXPECT_EQ(limits.entries[ChangeLimits::kEveryList][LIMIT_TOTAL].dPercent, 5);
+  EXPECT_EQ(limits.entries[kEveryList][LIMIT_TOTAL].dPercent, 5);
   EXPECT_EQ(limits.entries[LIST_INVESTOR][LIMIT_ADDED].dPercent, 10);
   EXPECT_EQ(limits.entries[LIST_TRADER][LIMIT_TOTAL].dPercent, 2);
   EXPECT_EQ(dayBefore.vecHolidays.size(), 3u);

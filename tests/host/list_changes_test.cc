@@ -97,7 +97,7 @@ TEST(RecordDiff, MaxChangeJudgesEachListAgainstTheDayBefore) {
     diff.nRemoved = c.nRemoved;
     diff.nChanged = c.nChanged;
     ChangeLimits limits;
-    limits.Put(ChangeLimits::kEveryList, LIMIT_TOTAL, c.dMaxChange,
+    limits.Put(kEveryList, LIMIT_TOTAL, c.dMaxChange,
                FROM_COMMAND_LINE);
     JudgeMaxChange(limits, &report);
     EXPECT_EQ(report.vecFailures.size(), c.nFailures) << c.pName;
