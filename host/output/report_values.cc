@@ -67,8 +67,7 @@ Json TextOrNull(bool bKnown, const std::string& strText) {
 }
 
 Json MaxChangeJson(const ChangeLimits& limits) {
-  const ChangeLimits::Entry& entry =
-      limits.entries[kEveryList][LIMIT_TOTAL];
+  const ChangeLimits::Entry& entry = limits.entries[kEveryList][LIMIT_TOTAL];
   return entry.bSet ? Json(entry.dPercent) : Json(nullptr);
 }
 

@@ -97,8 +97,7 @@ TEST(RecordDiff, MaxChangeJudgesEachListAgainstTheDayBefore) {
     diff.nRemoved = c.nRemoved;
     diff.nChanged = c.nChanged;
     ChangeLimits limits;
-    limits.Put(kEveryList, LIMIT_TOTAL, c.dMaxChange,
-               FROM_COMMAND_LINE);
+    limits.Put(kEveryList, LIMIT_TOTAL, c.dMaxChange, FROM_COMMAND_LINE);
     JudgeMaxChange(limits, &report);
     EXPECT_EQ(report.vecFailures.size(), c.nFailures) << c.pName;
     EXPECT_EQ(report.bAccepted, c.nFailures == 0) << c.pName;
