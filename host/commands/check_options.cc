@@ -6,12 +6,8 @@
 #include "host/commands/command_options.h"
 #include "host/pass/exit_codes.h"
 
-CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
+void AddCheckOptions(CLI::App* pCheck, CheckOptions* pOptions) {
   CheckOptions& check = *pOptions;
-  CLI::App* pCheck = pApp->add_subcommand(
-      "check",
-      "Run one pass and report every record the back end will not get as "
-      "the day's files hold it");
   pCheck
       ->add_option("--config", check.strConfig, "INI configuration of the day")
       ->type_name("FILE")
@@ -68,6 +64,14 @@ CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   AddPageOptions(pCheck, &check.stReport, "findings of each cause");
+}
+
+CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
+  CLI::App* pCheck = pApp->add_subcommand(
+      "check",
+      "Run one pass and report every record the back end will not get as "
+      "the day's files hold it");
+  AddCheckOptions(pCheck, pOptions);
   return pCheck;
 }
 
@@ -75,7 +79,8 @@ int FinishCheckOptions(const CLI::App& check, CheckOptions* pOptions) {
   pOptions->setGiven = GivenOptions(check);
   pOptions->bMaxChange = pOptions->setGiven.count("--max-change") > 0;
   if (pOptions->bMaxChange && pOptions->setGiven.count("--against") == 0) {
-    std::cerr << "check: --max-change needs the day before as --against "
+    std::cerr << check.get_name()
+              << ": --max-change needs the day before as --against "
                  "FILE\n";
     return EXIT_USAGE;
   }

@@ -31,6 +31,16 @@ Json FileJson(ListKind eList, const ListReport& list) {
   return line;
 }
 
+// ---- Text ------------------------------------------------------------------
+
+std::string SeverityCounts(const CheckReport& report) {
+  return Plural(report.Count(SEVERITY_ERROR), "error") + ", " +
+         Plural(report.Count(SEVERITY_WARNING), "warning") + ", " +
+         Plural(report.Count(SEVERITY_NOTE), "note");
+}
+
+}  // namespace
+
 Json FindingJson(const Finding& finding) {
   Json line;
   line["type"] = "finding";
@@ -45,16 +55,6 @@ Json FindingJson(const Finding& finding) {
   line["detail"] = TextOrNull(!finding.strDetail.empty(), finding.strDetail);
   return line;
 }
-
-// ---- Text ------------------------------------------------------------------
-
-std::string SeverityCounts(const CheckReport& report) {
-  return Plural(report.Count(SEVERITY_ERROR), "error") + ", " +
-         Plural(report.Count(SEVERITY_WARNING), "warning") + ", " +
-         Plural(report.Count(SEVERITY_NOTE), "note");
-}
-
-}  // namespace
 
 void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out) {
   for (int i = 0; i < kListCount; ++i)

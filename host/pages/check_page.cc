@@ -133,13 +133,14 @@ void WriteFindings(const CheckReport& report, size_t nRows, std::ostream& out) {
 
 }  // namespace
 
-void WriteCheckHtml(const CheckReport& report, size_t nRows,
-                    std::ostream& out) {
+void WriteCheckHtml(const CheckReport& report, size_t nRows, std::ostream& out,
+                    const std::function<void(std::ostream&)>& fnFirst) {
   std::string strVerdict = report.bAccepted ? "pass" : "FAIL";
   strVerdict += " (fails on " + report.strFailOn +
                 ", severities: " + report.PolicyText() + ")";
   WritePageStart("tavrink-host check " + report.strDate, report.bAccepted,
                  strVerdict, out);
+  if (fnFirst) fnFirst(out);
   out << "<table class=\"facts\"><tr><th>date</th><td>"
       << HtmlText(report.strDate) << "</td></tr><tr><th>configuration</th><td>"
       << HtmlText(ShowSystemText(report.strConfig))
