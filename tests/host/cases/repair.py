@@ -6,7 +6,7 @@ leaves the day's own files as they were, bytes and times."""
 
 import codecs
 
-from .case import EXAMPLE_CONFIG, Case, InDay
+from .case import EXAMPLE_CONFIG, Built, Case, InDay, fixture
 from .days import (CONFIG, INVESTORS, MEMBERS, TRADERS, Day, cut_inside,
                    drop_field, fields_separated_by, gzip_bomb, gzipped,
                    gzipped_so, member_file_named, moved, prepend, recode,
@@ -88,7 +88,7 @@ CASES = [
                   "dropped line 1"]),
     # A day already right is copied byte for byte, times and all; what check
     # only warns of (a name longer than its field) is no reason to refuse.
-    repaired("clean_day", has=["copied byte for byte"],
+    repaired("clean_day", has=["copied byte for byte"], windows=True,
              copied_as_is=(MEMBERS, INVESTORS, TRADERS)),
     repaired("long_name_warns",
              replace(MEMBERS, "<MemberName>松溪银行股份有限公司</MemberName>"
@@ -149,6 +149,21 @@ CASES = [
                  'another file of the day is named "bondinvestorinfo.tsv"']),
     refused("missing_file", remove(TRADERS),
             has=["REFUSED: not_loaded", "no such file"]),
+    # ---- The page in a real browser (headless chromium, not on Windows):
+    # the repairs under its verdict, then the check of the copy; a refusal's
+    # page alone.
+    Case("repair_page", repair_args("--html", Built("repair.html")), rc=0,
+         group="repair_days", windows=False, day=Day(changes=(ROSTER_IN_UTF8,)),
+         clean=Built("repair.html"),
+         page=(Built("repair.html"), fixture("pages", "repair.json"))),
+    Case("repair_page_refused",
+         repair_args("--html", Built("repair_refused.html")), rc=REFUSED,
+         group="repair_days", windows=False,
+         day=Day(changes=(ROSTER_IN_UTF8, drop_field(INVESTORS, 1))),
+         clean=Built("repair_refused.html"),
+         page=(Built("repair_refused.html"),
+               fixture("pages", "repair_refused.json"))),
+
     # The copy goes into a new or empty folder, never among other files.
     Case("repair_out_not_empty",
          ["repair", "--config", CONFIG, "--out", ".", "--date", DATE],
