@@ -154,13 +154,13 @@ class Run:
 
 def files_of(folder):
     """Each file of a folder (not its subfolders' files): its bytes and
-    its modification time."""
+    its modification time, to 100 ns (the unit of a Windows file time)."""
     found = {}
     for name in os.listdir(folder):
         path = os.path.join(folder, name)
         if os.path.isfile(path):
             with open(path, "rb") as f:
-                found[name] = (f.read(), os.stat(path).st_mtime_ns)
+                found[name] = (f.read(), os.stat(path).st_mtime_ns // 100)
     return found
 
 
