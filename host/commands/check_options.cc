@@ -8,9 +8,8 @@
 
 void AddCheckOptions(CLI::App* pCheck, CheckOptions* pOptions) {
   CheckOptions& check = *pOptions;
-  pCheck
-      ->add_option("--config", check.strConfig, "INI configuration of the day")
-      ->type_name("FILE")
+  AddFileOption(pCheck, "--config", &check.strConfig,
+                "INI configuration of the day")
       ->required();
   AddModuleOption(pCheck, &check.strModule);
   AddDayOption(pCheck, "--date", &check.strDate,
@@ -39,11 +38,9 @@ void AddCheckOptions(CLI::App* pCheck, CheckOptions* pOptions) {
   AddDayOption(pCheck, "--trading-date", &check.strTradingDate,
                "The trading date the member file's date is checked "
                "against (default: the configuration's)");
-  pCheck
-      ->add_option("--against", check.strAgainst,
-                   "INI configuration of the day before: judge the "
-                   "change to it too (with --max-change)")
-      ->type_name("FILE");
+  AddFileOption(pCheck, "--against", &check.strAgainst,
+                "INI configuration of the day before: judge the change to "
+                "it too (with --max-change)");
   AddDayOption(pCheck, "--against-date", &check.strAgainstDate,
                "Resolve --against's date templates for this day "
                "(default: --date's)");

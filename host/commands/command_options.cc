@@ -14,6 +14,11 @@ void AddFormatOption(CLI::App* pApp, std::string* pFormat, const char* pHelp) {
       ->capture_default_str();
 }
 
+CLI::Option* AddFileOption(CLI::App* pApp, const char* pName,
+                           std::string* pPath, const char* pHelp) {
+  return pApp->add_option(pName, *pPath, pHelp)->type_name("FILE");
+}
+
 CLI::Option* AddDayOption(CLI::App* pApp, const char* pName, std::string* pDay,
                           const char* pHelp) {
   return pApp->add_option(pName, *pDay, pHelp)->type_name("YYYYMMDD");
@@ -27,9 +32,8 @@ CLI::Option* AddPercentOption(CLI::App* pApp, const char* pName,
 }
 
 void AddOutputOption(CLI::App* pApp, ReportOptions* pReport) {
-  pApp->add_option("--output", pReport->strOutput,
-                   "Write the report to FILE instead of standard output")
-      ->type_name("FILE");
+  AddFileOption(pApp, "--output", &pReport->strOutput,
+                "Write the report to FILE instead of standard output");
 }
 
 void AddPageOptions(CLI::App* pApp, ReportOptions* pReport, const char* pRows) {

@@ -19,6 +19,9 @@ class Option;
 void AddModuleOption(CLI::App* pApp, std::string* pModule);
 // --format json|text, its default shown; pHelp says what is written.
 void AddFormatOption(CLI::App* pApp, std::string* pFormat, const char* pHelp);
+// A FILE option: a configuration, the day before or after.
+CLI::Option* AddFileOption(CLI::App* pApp, const char* pName,
+                           std::string* pPath, const char* pHelp);
 // --date-like YYYYMMDD options: the day is read by the command
 // (ParseDayOption), which names a wrong one.
 CLI::Option* AddDayOption(CLI::App* pApp, const char* pName, std::string* pDay,

@@ -2,122 +2,62 @@
 
 #include "host/commands/command_fail.h"
 #include "host/commands/option_values.h"
-#include "host/diff/change_limits.h"
+#include "host/diff/day_diff.h"
 #include "host/output/diff_report.h"
 #include "host/output/report_file.h"
 #include "host/pages/diff_page.h"
 #include "host/pass/exit_codes.h"
-#include "host/records/shown_text.h"
 
 namespace {
 
-void AddNotes(const char* pDay, const std::vector<std::string>& vecNotes,
-              std::vector<std::string>* pNotes) {
-  for (const std::string& strNote : vecNotes)
-    pNotes->push_back(std::string(pDay) + ": " + strNote);
-}
-
-// Why a list of the day sent no record: what an operator looks at first
-// when a whole list shows as removed.
-std::string NoRecordReason(ListKind eKind, const DayPass& day) {
-  const DayList& list = day.lists[eKind];
-  std::string strWhy;
-  if (!list.bConfigured)
-    strWhy = "it is not configured";
-  else if (!list.stFile.strError.empty())
-    strWhy = "its file did not load: " + list.stFile.strError + " (" +
-             ShowSystemText(list.strResolved) + ")";
-  else if (eKind == LIST_MEMBER && day.stPass.bHeldBack)
-    strWhy = "the trading-date check held it back";
-  else if (list.stFile.nSize == 0)
-    strWhy = "its file is empty (" + ShowSystemText(list.strResolved) + ")";
-  else
-    strWhy =
-        "its file loaded but no record was sent (see the module's "
-        "lines; check tells record by record)";
-  return std::string("the ") + ListFactOf(eKind).pName +
-         " list sent no record: " + strWhy;
-}
-
-// Where diff's changes go as they are found: counted and, while their
-// group has room, kept for the text report and the page, and written to
-// the JSON report at once.
-class CDiffSink : public ChangeSink {
+// Where diff's changes go as they are found: written to the JSON report at
+// once; the text report and the page only show the first of each group,
+// which the report's tally keeps.
+class CDiffOutput : public DiffSink {
  public:
-  CDiffSink(CChangeTally* pTally, std::ostream* pJson)
-      : m_pTally(pTally), m_pJson(pJson) {}
+  CDiffOutput(const ReportOptions& options, CReportFile* pFile)
+      : m_options(options), m_pFile(pFile) {}
 
+  int Begin(const DiffReport&, std::string* pError) override {
+    return m_pFile->Open(m_options.strOutput, pError) ? EXIT_DONE : EXIT_IO;
+  }
   void push_back(Change change) override {
-    if (m_pJson != nullptr) WriteChangeJson(change, *m_pJson);
-    m_pTally->Add(change);
+    if (m_options.Json()) WriteChangeJson(change, m_pFile->Stream());
   }
 
  private:
-  CChangeTally* m_pTally;
-  std::ostream* m_pJson;  // null for the text report
+  const ReportOptions& m_options;
+  CReportFile* m_pFile;
 };
 
 }  // namespace
 
 int DiffCommand(const DiffOptions& options) {
-  Day before = Today();
+  DiffSettings settings;
+  settings.strModule = options.strModule;
+  settings.strBefore = options.strConfig;
+  settings.strAfter =
+      options.strAgainst.empty() ? options.strConfig : options.strAgainst;
+  settings.bMaxChange = options.bMaxChange;
+  settings.dMaxChange = options.dMaxChange;
+  settings.dayBefore = Today();
   std::string strError;
-  if (!ParseDayOption("--date", options.strDate, &before, &strError))
-    return Fail(EXIT_USAGE, strError);
-  Day after = before;
-  if (!ParseDayOption("--against-date", options.strAgainstDate, &after,
+  if (!ParseDayOption("--date", options.strDate, &settings.dayBefore,
                       &strError))
     return Fail(EXIT_USAGE, strError);
-  const std::string strAgainst =
-      options.strAgainst.empty() ? options.strConfig : options.strAgainst;
+  settings.dayAfter = settings.dayBefore;
+  if (!ParseDayOption("--against-date", options.strAgainstDate,
+                      &settings.dayAfter, &strError))
+    return Fail(EXIT_USAGE, strError);
 
-  DiffReport report;
-  int iCode = RunDayPass(options.strModule, options.strConfig, before,
-                         &report.stBefore, &strError);
-  if (iCode != EXIT_DONE) return Fail(iCode, strError);
-  iCode = RunDayPass(options.strModule, strAgainst, after, &report.stAfter,
-                     &strError);
-  if (iCode != EXIT_DONE) return Fail(iCode, strError);
-
-  // The JSON report is written as the changes are found; the text report
-  // and the page only show the first of each group, so only as many are
-  // kept.
   const ReportOptions& output = options.stReport;
+  DiffReport report;
   report.stChanges = CChangeTally(output.RowsKept(CChangeTally::kKeepAll));
   CReportFile file;
-  if (!file.Open(output.strOutput, &strError)) return Fail(EXIT_IO, strError);
-  CDiffSink sink(&report.stChanges, output.Json() ? &file.Stream() : nullptr);
-  for (int i = 0; i < kListCount; ++i) {
-    SentList& vecBefore = report.stBefore.stPass.vecSent[i];
-    SentList& vecAfter = report.stAfter.stPass.vecSent[i];
-    report.lists[i] =
-        DiffList(static_cast<ListKind>(i), vecBefore, vecAfter, &sink);
-    vecBefore.clear();
-    vecAfter.clear();
-  }
-  for (int i = 0; i < kListCount; ++i) {
-    const ListDiff& diff = report.lists[i];
-    if (diff.nAfter == 0 && diff.nBefore > 0)
-      report.vecNotes.push_back(
-          "after: " + NoRecordReason(static_cast<ListKind>(i), report.stAfter));
-    if (diff.nBefore == 0 && diff.nAfter > 0)
-      report.vecNotes.push_back(
-          "before: " +
-          NoRecordReason(static_cast<ListKind>(i), report.stBefore));
-  }
-  AddNotes("before", report.stBefore.vecNotes, &report.vecNotes);
-  AddNotes("after", report.stAfter.vecNotes, &report.vecNotes);
-  NoteCodePage(&report.vecNotes);
-  if (options.bMaxChange) JudgeMaxChange(options.dMaxChange, &report);
-
-  return FinishReport(
-      output, &file,
-      [&](std::ostream& out) { WriteDiffHtml(report, output.nHtmlRows, out); },
-      [&](std::ostream& out) {
-        if (output.Json())
-          WriteDiffJsonSummary(report, out);
-        else
-          WriteDiffText(report, output.TextShown(), out);
-      },
-      report.bAccepted, EXIT_CHANGE_TOO_LARGE);
+  CDiffOutput sink(output, &file);
+  const int iCode = DiffDays(settings, &sink, &report, &strError);
+  if (iCode != EXIT_DONE) return Fail(iCode, strError);
+  return FinishReport(output, &file, report, WriteDiffHtml,
+                      WriteDiffJsonSummary, WriteDiffText,
+                      EXIT_CHANGE_TOO_LARGE);
 }

@@ -12,16 +12,12 @@ CLI::App* AddDiffCommand(CLI::App* pApp, DiffOptions* pOptions) {
       "diff",
       "Run one pass for each of two days and report the records the back "
       "end gets added, removed or changed");
-  pDiff
-      ->add_option("--config", diff.strConfig,
-                   "INI configuration of the day before")
-      ->type_name("FILE")
+  AddFileOption(pDiff, "--config", &diff.strConfig,
+                "INI configuration of the day before")
       ->required();
-  pDiff
-      ->add_option("--against", diff.strAgainst,
-                   "INI configuration of the day after (default: the "
-                   "same as --config)")
-      ->type_name("FILE");
+  AddFileOption(pDiff, "--against", &diff.strAgainst,
+                "INI configuration of the day after (default: the same as "
+                "--config)");
   AddDayOption(pDiff, "--date", &diff.strDate,
                "Resolve --config's date templates for this day "
                "(default: today)");

@@ -41,4 +41,25 @@ int FinishReport(const ReportOptions& options, CReportFile* pOutput,
                  const std::function<void(std::ostream&)>& fnSummary,
                  bool bAccepted, int iRefusedCode);
 
+// The same for a report with the writers of its page, JSON summary and
+// text, and its verdict in bAccepted.
+template <typename Report>
+int FinishReport(const ReportOptions& options, CReportFile* pOutput,
+                 const Report& report,
+                 void (*pPage)(const Report&, size_t, std::ostream&),
+                 void (*pJsonSummary)(const Report&, std::ostream&),
+                 void (*pText)(const Report&, size_t, std::ostream&),
+                 int iRefusedCode) {
+  return FinishReport(
+      options, pOutput,
+      [&](std::ostream& out) { pPage(report, options.nHtmlRows, out); },
+      [&](std::ostream& out) {
+        if (options.Json())
+          pJsonSummary(report, out);
+        else
+          pText(report, options.TextShown(), out);
+      },
+      report.bAccepted, iRefusedCode);
+}
+
 #endif  // TAVRINK_HOST_COMMANDS_REPORT_RUN_H_

@@ -16,8 +16,7 @@ CLI::App* AddRunCommand(CLI::App* pApp, RunOptions* pOptions) {
   CLI::App* pRun = pApp->add_subcommand(
       "run", "Load the module, run its timer and print every record sent");
   AddModuleOption(pRun, &run.strModule);
-  pRun->add_option("--config", run.strConfig, "INI configuration")
-      ->type_name("FILE")
+  AddFileOption(pRun, "--config", &run.strConfig, "INI configuration")
       ->capture_default_str();
   pRun->add_option("--passes", run.nPasses,
                    "Stop after N complete passes (0: no limit)")
@@ -38,9 +37,8 @@ CLI::App* AddRunCommand(CLI::App* pApp, RunOptions* pOptions) {
                    "Set g_iLogLevel of the log library (negative: the "
                    "module logs nothing)")
       ->type_name("N");
-  pRun->add_option("--output", run.strOutput,
-                   "Write the records to FILE instead of standard output")
-      ->type_name("FILE");
+  AddFileOption(pRun, "--output", &run.strOutput,
+                "Write the records to FILE instead of standard output");
   AddFormatOption(pRun, &run.strFormat, "Records as JSON lines or text");
   pRun->add_option("--capture", run.strCapture,
                    "Also write every raw message to a file in DIR")
