@@ -8,6 +8,9 @@
 //   - diff: a pass of that day and one of the next, whose investor file
 //     lost every 500th line, changed the type of as many others and gained
 //     20 investors, the records met by key, the changes as JSON lines.
+// check does not watch the files here (--settle 0): the watch is a fixed
+// wait, not work; the generated files end with a line end, so no pass
+// waits for the module's quiet time either.
 // Goals: check at most twice as long as run, diff of the two days at most
 // 2.5 times one run of one day. All write to /dev/null; each run is a whole
 // process, as an operator starts it.
@@ -102,7 +105,8 @@ void BM_CheckTime(benchmark::State& state) {
       state,
       [&] {
         return RunHost({"check", "--config", strConfig, "--format", "json",
-                        "--output", "/dev/null", "--fail-on", "never"});
+                        "--output", "/dev/null", "--fail-on", "never",
+                        "--settle", "0"});
       },
       [&] {
         return RunHost({"run", "--config", strConfig, "--format", "json",

@@ -190,13 +190,14 @@ const Days& TheDays() {
 // ---- What is measured -------------------------------------------------------
 
 // check of the day with its page at strPage and its JSON report at
-// strJson (or /dev/null); the peak resident set in *pPeak. The day may
+// strJson (or /dev/null); the peak resident set in *pPeak. The files are
+// not watched (--settle 0): the watch only waits. The day may
 // pass or fail (exit code 0 or 9); warnings do not fail it here.
 void Check(const std::string& strConfig, const std::string& strPage,
            double* pPeak, const std::string& strJson = "/dev/null") {
   const int iCode =
       RunHost({"check", "--config", strConfig, "--fail-on", "never", "--format",
-               "json", "--output", strJson, "--html", strPage},
+               "json", "--output", strJson, "--html", strPage, "--settle", "0"},
               pPeak);
   if (iCode != 0 && iCode != 9)
     Fail("check of " + strConfig + " ended with " + std::to_string(iCode));

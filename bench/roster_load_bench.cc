@@ -1,11 +1,18 @@
 // Loading a roster file against the cost of reading it, on investor files
 // of 10,000, 100,000 and 1,000,000 lines, with LF ends and with CR LF ends,
 // each measured in this one run on the same warm file:
-//   - LoadFromFile against `wc -l` (a child process, as an operator would
-//     run it; goal: at most 3), and against reading the file and counting
+//   - LoadFromFile of a fresh feed against `wc -l` (a child process, as an
+//     operator would run it; goal: at most 3), and against reading the
+//     file and counting
 //     its line feeds in-process: the work of `wc -l` without its process
 //     start, which dominates `wc -l` on small files (no row: "wc -l of an
 //     empty file" times that start);
+//   - the next LoadFromFile of a feed that has loaded before (the day's
+//     load of a running module, a load again after an append), which reads
+//     into the blocks it kept, against `wc -l` (goal at 4,000,000 lines:
+//     at most 1.5), at the sizes above and at 4,000,000 lines (some 230 MB),
+//     beside a fresh feed's load there (no goal: the process's first load of a
+//     file pays for fresh pages);
 //   - the load's peak heap against the file size (goal: at most 1.5), heap
 //     bytes live at the peak, counted by a replaced operator new;
 //   - its peak resident set against the file size (goal: at most 1.5): the
@@ -163,6 +170,21 @@ struct Reference {
   double dGoal;
 };
 
+// The next load of a feed that has loaded the file twice before: the
+// second load made the blocks that it now reads into.
+void BM_NextLoadTime(benchmark::State& state, bool bCrLf, double dGoal) {
+  const RosterFile& file = FileFor(state, bCrLf);
+  PathConfig config(file.strPath);
+  CDealJyxx feed(&config, kInvestorFileKey);
+  if (feed.LoadFromFile() != 0 || feed.LoadFromFile() != 0)
+    Fail("LoadFromFile failed");
+  const Seconds s = TimeSideBySide(
+      state, [&] { return feed.LoadFromFile() == 0; },
+      [&] { return Wc(file); });
+  SetRow(state, "next LoadFromFile", s.dMeasured * 1e3, "wc -l",
+         s.dAgainst * 1e3, kMs, dGoal);
+}
+
 void BM_LoadTime(benchmark::State& state, bool bCrLf, Reference reference) {
   const RosterFile& file = FileFor(state, bCrLf);
   const Seconds s = TimeSideBySide(
@@ -253,6 +275,7 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     };
     SideBySide(Register(BM_LoadTime, Reference{"wc -l", &Wc, 3.0}), kRuns);
+    SideBySide(Register(BM_NextLoadTime, 0.0), kRuns);
     SideBySide(Register(BM_LoadTime,
                         Reference{"in-process line count", &CountLineFeeds, 0}),
                kRuns);
@@ -260,6 +283,20 @@ int main(int argc, char** argv) {
     Once(Register(BM_LoadResident));
     SideBySide(Register(BM_Plain), 3);
   }
+  // The largest investor file of a day: a fresh feed's load and a running
+  // feed's next load, each beside `wc -l`.
+  const char* pLargest = "roster load, LF ends, largest day";
+  SideBySide(benchmark::RegisterBenchmark(pLargest, BM_LoadTime, false,
+                                          Reference{"wc -l", &Wc, 0})
+                 ->ArgName("lines")
+                 ->Arg(4000000)
+                 ->Unit(benchmark::kMillisecond),
+             kRuns);
+  SideBySide(benchmark::RegisterBenchmark(pLargest, BM_NextLoadTime, false, 1.5)
+                 ->ArgName("lines")
+                 ->Arg(4000000)
+                 ->Unit(benchmark::kMillisecond),
+             kRuns);
   benchmark::RegisterBenchmark("wc -l of an empty file", BM_WcStart)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);

@@ -50,7 +50,9 @@ FILE* PlatformOpenBinary(const char* pPath);
 // platform's own units (comparable only with another stamp of the same
 // platform). Two reads of a file with equal stamps saw the same version as
 // far as the file system tells; file times may be coarse (seconds on some
-// file systems), so equal stamps do not prove equal bytes.
+// file systems), so equal stamps do not prove equal bytes. Stamps are only
+// compared with each other: a file's time is set by the machine that wrote
+// it, whose clock may be anywhere against this one's.
 struct PlatformFileStamp {
   int64_t nSize;
   int64_t nModified;
@@ -67,11 +69,6 @@ inline bool operator!=(const PlatformFileStamp& a, const PlatformFileStamp& b) {
 // *pStamp zeroed) when there is none to be had.
 bool PlatformGetFileStamp(const char* pPath, PlatformFileStamp* pStamp);
 bool PlatformGetStreamStamp(FILE* pFile, PlatformFileStamp* pStamp);
-
-// The milliseconds from the stamp's modification time to now by the wall
-// clock; negative for a time ahead of the clock (a file server whose clock
-// runs ahead). Tests age a file by setting its time back.
-int64_t PlatformMillisSinceModified(const PlatformFileStamp& stStamp);
 
 // Marks the point where the file at pPath has been read and its stamp is not
 // yet taken again: a test's read hook runs here (platform/test_hooks.h), so

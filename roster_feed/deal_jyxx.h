@@ -12,12 +12,7 @@
 #include "roster_feed/bond_roster_info.h"
 #include "roster_feed/roster_layout.h"
 #include "roster_feed/roster_lines.h"
-
-// How long a roster file must keep its stamp before a last line that has
-// no line end yet is taken as the file's end rather than a line still
-// being written; also how recently a file must have changed at the day's
-// load for such a line to be held back.
-const int64_t kRosterQuietMillis = 2000;
+#include "roster_feed/roster_quiet.h"
 
 class CDealJyxx {
  public:
@@ -45,18 +40,20 @@ class CDealJyxx {
   // One timer step: 0 when a line was taken (sent or not, also when there
   // was no memory to cut its fields), 1 when none is left (the position
   // then goes back to the first line). The step that starts a pass first
-  // looks at the file's stamp: a file that has grown since it was loaded
-  // and still begins with the bytes loaded was loaded while it was being
-  // written, and is loaded again, so that the pass sends the whole list;
-  // any other change is logged once per version of the file and keeps the
-  // lines until the next day's load.
+  // looks at the file's stamp, and reads a version it has not seen when
+  // it is at least as long as the bytes loaded: the same bytes again (a
+  // file only touched, or delivered twice) change nothing; a file that
+  // has grown and still begins with the bytes loaded was loaded while it
+  // was being written, and is loaded again, so that the pass sends the
+  // whole list; any other change is logged once per version of the file
+  // and keeps the lines until the next day's load.
   //
-  // A last line without a line end is held back (not sent) while the file
-  // may still be changing: after a reload of a grown file, and after the
-  // day's load of a file modified less than kRosterQuietMillis before. The
-  // pass that starts once the file has kept the stamp of the version read
-  // for kRosterQuietMillis takes it; a change other than an append drops it
-  // for the day.
+  // A last line without a line end is held back (not sent) under the rule
+  // of roster_feed/roster_quiet.h; the step that reaches it looks at the
+  // stamp too, so that it goes out in that step once its wait is over.
+  // While a line is held, a change other than an append is decided only
+  // once the file has kept one stamp for kRosterQuietMillis: the same
+  // bytes or an append by then keep it, other bytes drop it for the day.
   int SendStep();
   // Packs the fields of the line being sent and hands the message to the
   // host; failures are logged only.
@@ -82,13 +79,17 @@ class CDealJyxx {
   // pipe). Results and log lines as for LoadFromFile; the held lines are
   // not touched.
   int ReadLines(CRosterLines& lines, PlatformFileStamp* pStamp, bool* pStamped);
-  // At the start of a pass: compares the file's stamp with the version
-  // looked at last, and reads the file only when it changed.
+  // At the start of a pass, and at the step that reaches a held line:
+  // compares the file's stamp with the version looked at last, reads a new
+  // version once (LookAtVersion), and ends the wait of a held line once
+  // the version has kept its stamp for kRosterQuietMillis.
   void CheckFileVersion();
-  // Swaps lines in as the held lines, of the version stamped stRead, with
-  // an open last line held back when bHoldOpen.
-  void TakeLines(CRosterLines& lines, const PlatformFileStamp& stRead,
-                 bool bStamped, bool bHoldOpen);
+  // Decides on the version stamped stNow, first seen now: false when it
+  // had to be read and the read failed (the next look tries again).
+  bool LookAtVersion(PlatformFileStamp stNow);
+  // Swaps m_vecSpare in as the held lines, of the version stamped stRead,
+  // with an open last line held back when the file can be watched.
+  void TakeLines(const PlatformFileStamp& stRead, bool bStamped);
 
   char m_szFilePath[1024];
   BondInvestorInfo m_stInvestor;
@@ -97,21 +98,29 @@ class CDealJyxx {
   int m_nSendPos;
   // The file's non-empty lines in file order, line ends removed.
   CRosterLines m_vecLines;
+  // Where the next version is read, beside m_vecLines, which it replaces
+  // only once read whole: the blocks of the version before, kept so that a
+  // load reads into memory the process already has.
+  CRosterLines m_vecSpare;
   IF2PackerV2* m_IF2PackerV2;
   ESBMessage* m_pESBMessge;
   std::string m_strPart[5];
   int m_nColumnCount;
   IHostConfig* m_pConfig;
   // The version of the file looked at last: the one loaded, or a later one
-  // already reported as changed. Only while m_bStamped: a file without a
-  // stamp is not watched.
+  // already looked at, first seen at m_nSeenAt (PlatformMonotonicMillis).
+  // m_bSeenDiffers: that version is neither the bytes loaded nor an
+  // append to them. Only while m_bStamped: a file without a stamp is not
+  // watched.
   PlatformFileStamp m_stSeenStamp;
+  int64_t m_nSeenAt;
+  bool m_bSeenDiffers;
   bool m_bStamped;
-  // The last of m_vecLines has no line end and is not counted in
-  // m_nLineCount yet; m_nReadAt (PlatformMonotonicMillis) is when the
-  // version that holds it was read.
+  // m_vecLines withholds its open last line (so m_nLineCount, equal to
+  // m_vecLines.Count(), does not count it) and waits for the file to be
+  // still. A line withheld once its wait ended with other bytes in the
+  // file stays withheld for the day, no longer held.
   bool m_bLastLineHeld;
-  int64_t m_nReadAt;
 };
 
 #endif  // TAVRINK_ROSTER_FEED_DEAL_JYXX_H_

@@ -15,6 +15,8 @@ const size_t kMaxFile = 0x7FFFFFFF;
 const size_t kFirstBlock = 64 * 1024;
 // The stretch at the start of the file whose lines size the index.
 const size_t kSampleBytes = 256 * 1024;
+// A fresh block for the file's bytes has a sixteenth to spare.
+const size_t kGrowthRoom = 16;
 
 const long long kSizeUnknown = -1;
 const long long kSizeLostPosition = -2;
@@ -52,7 +54,8 @@ CRosterLines::CRosterLines()
       m_pSpans(nullptr),
       m_nSpans(0),
       m_nSpanCapacity(0),
-      m_bLastLineOpen(false) {}
+      m_bLastLineOpen(false),
+      m_bWithheld(false) {}
 
 CRosterLines::~CRosterLines() { Clear(); }
 
@@ -63,7 +66,7 @@ void CRosterLines::Clear() {
   PlatformFreeLarge(m_pSpans, m_nSpanCapacity * sizeof(Span));
   m_pSpans = nullptr;
   m_nSpans = m_nSpanCapacity = 0;
-  m_bLastLineOpen = false;
+  m_bLastLineOpen = m_bWithheld = false;
 }
 
 void CRosterLines::Swap(CRosterLines& other) {
@@ -74,12 +77,23 @@ void CRosterLines::Swap(CRosterLines& other) {
   std::swap(m_nSpans, other.m_nSpans);
   std::swap(m_nSpanCapacity, other.m_nSpanCapacity);
   std::swap(m_bLastLineOpen, other.m_bLastLineOpen);
+  std::swap(m_bWithheld, other.m_bWithheld);
 }
 
 bool CRosterLines::Extends(const CRosterLines& other) const {
   return m_nData > other.m_nData &&
          (other.m_nData == 0 ||
           memcmp(m_pData, other.m_pData, other.m_nData) == 0);
+}
+
+bool CRosterLines::SameBytes(const CRosterLines& other) const {
+  return m_nData == other.m_nData &&
+         (m_nData == 0 || memcmp(m_pData, other.m_pData, m_nData) == 0);
+}
+
+bool CRosterLines::WithholdOpenLine() {
+  m_bWithheld = m_bLastLineOpen && m_nSpans > 0;
+  return m_bWithheld;
 }
 
 int CRosterLines::ReadFrom(FILE* pFile) {
@@ -92,20 +106,49 @@ int CRosterLines::ReadFrom(FILE* pFile) {
 }
 
 int CRosterLines::ReadFrom(FILE* pFile, long long nSizeHint) {
-  Clear();
+  m_nData = 0;
+  m_nSpans = 0;
+  m_bLastLineOpen = m_bWithheld = false;
   int iRet = ReadAll(pFile, nSizeHint);
   if (iRet == ROSTER_READ_OK && !Split()) iRet = ROSTER_NO_MEMORY;
-  if (iRet != ROSTER_READ_OK) Clear();
+  if (iRet == ROSTER_NO_MEMORY) {
+    // What memory there is goes back: the host needs it more.
+    Clear();
+  } else if (iRet != ROSTER_READ_OK) {
+    m_nData = 0;
+    m_nSpans = 0;
+    m_bLastLineOpen = false;
+  }
   return iRet;
 }
 
+bool CRosterLines::Reuse(size_t nCapacity, size_t nNeed) {
+  return nCapacity >= nNeed && nCapacity / 2 <= nNeed + kFirstBlock;
+}
+
 int CRosterLines::ReadAll(FILE* pFile, long long nSizeHint) {
-  // With the size known, one block of exactly that size plus the byte that
-  // lets fread see the end: no growing, no copy, no slack.
+  // With the size known, one block of at least that size plus the byte
+  // that lets fread see the end: no growing, no copy.
   size_t nWant = kFirstBlock;
-  if (nSizeHint >= 0 && static_cast<unsigned long long>(nSizeHint) <= kMaxFile)
-    nWant = static_cast<size_t>(nSizeHint) + 1;
-  m_pData = static_cast<char*>(PlatformAllocLarge(nWant));
+  const bool bKnown =
+      nSizeHint >= 0 && static_cast<unsigned long long>(nSizeHint) <= kMaxFile;
+  if (bKnown) nWant = static_cast<size_t>(nSizeHint) + 1;
+  if (m_pData != nullptr && !Reuse(m_nCapacity, nWant)) {
+    PlatformFreeLarge(m_pData, m_nCapacity);
+    m_pData = nullptr;
+    m_nCapacity = 0;
+  }
+  if (m_pData != nullptr) nWant = m_nCapacity;
+  // A fresh block has room for a file that grows a little from one day to
+  // the next, so that the next load can reuse it. Pages never touched cost
+  // no memory.
+  const size_t nRoomy = bKnown ? nWant + nWant / kGrowthRoom : nWant;
+  if (m_pData == nullptr && nRoomy <= kMaxFile + 1 && nRoomy > nWant) {
+    m_pData = static_cast<char*>(PlatformAllocLarge(nRoomy));
+    if (m_pData != nullptr) nWant = nRoomy;
+  }
+  if (m_pData == nullptr)
+    m_pData = static_cast<char*>(PlatformAllocLarge(nWant));
   if (m_pData == nullptr && nWant > kFirstBlock) {
     // A size the stream made up (some file systems give directories one)
     // must not decide the outcome: go on with growing blocks.
@@ -165,13 +208,17 @@ bool CRosterLines::Split() {
   // At most one span for 16 bytes at first (half the file's size in index),
   // so that short lines at the start cannot reserve more than that.
   const size_t nCap = n / 16 + 16;
-  m_nSpanCapacity =
+  const size_t nSpans =
       dEstimate < nCap ? static_cast<size_t>(dEstimate) + 16 : nCap;
-  m_pSpans =
-      static_cast<Span*>(PlatformAllocLarge(m_nSpanCapacity * sizeof(Span)));
-  if (m_pSpans == nullptr) {
+  if (m_pSpans != nullptr && !Reuse(m_nSpanCapacity, nSpans)) {
+    PlatformFreeLarge(m_pSpans, m_nSpanCapacity * sizeof(Span));
+    m_pSpans = nullptr;
     m_nSpanCapacity = 0;
-    return false;
+  }
+  if (m_pSpans == nullptr) {
+    m_pSpans = static_cast<Span*>(PlatformAllocLarge(nSpans * sizeof(Span)));
+    if (m_pSpans == nullptr) return false;
+    m_nSpanCapacity = nSpans;
   }
 
   size_t nIn = 0;  // start of the next line

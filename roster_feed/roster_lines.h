@@ -21,7 +21,11 @@ class CRosterLines {
   CRosterLines();
   ~CRosterLines();
 
-  int Count() const { return static_cast<int>(m_nSpans); }
+  // The lines to send: every line read but a withheld open last line.
+  int Count() const {
+    return static_cast<int>(m_nSpans - (m_bWithheld ? 1 : 0));
+  }
+  // True when no line was read at all; a withheld line is a line read.
   bool Empty() const { return m_nSpans == 0; }
   // Line i (0 <= i < Count()): its bytes and their number. Lines may hold
   // any byte value, zero included; they are never empty.
@@ -37,6 +41,15 @@ class CRosterLines {
   // other was read from, and more behind them: other's file after an
   // append.
   bool Extends(const CRosterLines& other) const;
+  // True when these lines were read from exactly the bytes other was read
+  // from.
+  bool SameBytes(const CRosterLines& other) const;
+
+  // Takes an open last line out of Count() until ReleaseOpenLine; true
+  // when a line is withheld (there was an open last line).
+  bool WithholdOpenLine();
+  void ReleaseOpenLine() { m_bWithheld = false; }
+  bool OpenLineWithheld() const { return m_bWithheld; }
 
   void Clear();
   void Swap(CRosterLines& other);
@@ -45,9 +58,14 @@ class CRosterLines {
   // The file is cut after each line feed, however long the text between two
   // of them; from each piece, the line feed and then the text from its last
   // carriage return on are removed, and what is left, when not empty, is
-  // one line. ROSTER_READ_OK, or one of the failures above,
-  // after which nothing is held (read into a fresh object and swap it in on
-  // success). pFile stays open.
+  // one line; none is withheld. ROSTER_READ_OK, or one of the failures
+  // above, after which nothing is held (read into an object of its own and
+  // swap it in on success). pFile stays open.
+  //
+  // The blocks of an earlier read are read into again when they fit and
+  // are not more than about twice too large: a fresh block's pages are
+  // zeroed by the system at their first touch, which costs about as much
+  // as the read. After ROSTER_NO_MEMORY every block is freed.
   int ReadFrom(FILE* pFile);
   // The same with the caller's idea of how many bytes are left in pFile
   // (-1 when unknown). Only a hint that sizes the first buffer: a stream
@@ -70,6 +88,8 @@ class CRosterLines {
   bool Split();
   // Makes room for one more span; false when there is no memory for it.
   bool GrowSpans();
+  // True when a block of nCapacity units serves a need of nNeed.
+  static bool Reuse(size_t nCapacity, size_t nNeed);
 
   char* m_pData;       // from PlatformAllocLarge, m_nCapacity bytes
   size_t m_nData;      // bytes read into m_pData
@@ -81,6 +101,7 @@ class CRosterLines {
   size_t m_nSpans;
   size_t m_nSpanCapacity;
   bool m_bLastLineOpen;
+  bool m_bWithheld;  // the open last line is not counted
 };
 
 #endif  // TAVRINK_ROSTER_FEED_ROSTER_LINES_H_

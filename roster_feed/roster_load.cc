@@ -13,26 +13,25 @@ int CDealJyxx::LoadFromFile() {
     return -3;
   }
   // Read aside and swap in only when the whole file was read.
-  CRosterLines lines;
   PlatformFileStamp stStamp;
   bool bStamped = false;
-  const int iRet = ReadLines(lines, &stStamp, &bStamped);
+  const int iRet = ReadLines(m_vecSpare, &stStamp, &bStamped);
   if (iRet != 0) return iRet;
-  // A file that changed a moment ago may be caught between two writes: its
-  // open last line waits until the file has been still for a while. An
-  // older file ends where it ends.
-  const int64_t nAge = bStamped ? PlatformMillisSinceModified(stStamp) : 0;
-  TakeLines(lines, stStamp, bStamped, bStamped && nAge < kRosterQuietMillis);
+  TakeLines(stStamp, bStamped);
   return 0;
 }
 
-void CDealJyxx::TakeLines(CRosterLines& lines, const PlatformFileStamp& stRead,
-                          bool bStamped, bool bHoldOpen) {
-  m_vecLines.Swap(lines);
-  m_bLastLineHeld = bHoldOpen && m_vecLines.LastLineOpen();
-  m_nLineCount = m_vecLines.Count() - (m_bLastLineHeld ? 1 : 0);
-  m_nReadAt = PlatformMonotonicMillis();
+void CDealJyxx::TakeLines(const PlatformFileStamp& stRead, bool bStamped) {
+  m_vecLines.Swap(m_vecSpare);
+  // However old the file's time, its writer may be at work: that time is
+  // set by the writer's machine, and only a stamp seen to stay put on this
+  // machine's clock tells that the file is finished. A file that cannot be
+  // watched (no stamp) ends where it ends.
+  m_bLastLineHeld = bStamped && m_vecLines.WithholdOpenLine();
+  m_nLineCount = m_vecLines.Count();
   m_stSeenStamp = stRead;
+  m_nSeenAt = PlatformMonotonicMillis();
+  m_bSeenDiffers = false;
   m_bStamped = bStamped;
 }
 
@@ -73,43 +72,63 @@ int CDealJyxx::ReadLines(CRosterLines& lines, PlatformFileStamp* pStamp,
 
 void CDealJyxx::CheckFileVersion() {
   // A stamp costs no read; the file is read only for a version not yet
-  // looked at. A file that is gone for the moment has no new version.
+  // looked at. A file that is gone for the moment has no new version, and
+  // a held line waits for it.
   PlatformFileStamp stNow;
   if (!m_bStamped || !PlatformGetFileStamp(m_szFilePath, &stNow)) return;
-  if (stNow == m_stSeenStamp) {
-    // Still the version read: once it has stayed so for a while, its open
-    // last line is the file's end. The clock only moves forward; a
-    // negative span is taken as time passed.
-    const int64_t nSince = PlatformMonotonicMillis() - m_nReadAt;
-    if (m_bLastLineHeld && (nSince >= kRosterQuietMillis || nSince < 0)) {
-      m_bLastLineHeld = false;
-      m_nLineCount = m_vecLines.Count();
-    }
+  if (stNow != m_stSeenStamp) {
+    LookAtVersion(stNow);
     return;
   }
-  // Only a file that grew can hold the loaded bytes and more.
-  if (stNow.nSize > static_cast<int64_t>(m_vecLines.ByteCount())) {
-    CRosterLines lines;
-    PlatformFileStamp stRead;
-    bool bStamped = false;
-    // A failed read has logged its line; the next pass looks again.
-    if (ReadLines(lines, &stRead, &bStamped) != 0) return;
-    if (lines.Extends(m_vecLines)) {
-      // Loaded while it was being written: the rest belongs to today's
-      // list, and the last line loaded may have been cut short. The writer
-      // may still be at work: a line it has not ended yet waits.
-      TakeLines(lines, stRead, bStamped, true);
-      TVK_LOG(LOG_WARN, "[DealJyxx::CheckFileVersion] 文件"
-                            << m_szFilePath << "加载后被追加,已重新加载!");
-      return;
-    }
-    if (bStamped) stNow = stRead;
-  }
-  // Today's list stays as loaded; the file is loaded once a day. A line
-  // held back is no line of the file as it is now.
-  m_stSeenStamp = stNow;
+  // The clock only moves forward; a negative span is taken as time passed.
+  const int64_t nStill = PlatformMonotonicMillis() - m_nSeenAt;
+  if (!m_bLastLineHeld || (nStill >= 0 && nStill < kRosterQuietMillis)) return;
   m_bLastLineHeld = false;
+  if (!m_bSeenDiffers) {
+    // The bytes loaded, still: the open last line is the file's end.
+    m_vecLines.ReleaseOpenLine();
+    m_nLineCount = m_vecLines.Count();
+    return;
+  }
+  // Still with other bytes: no delivery caught half-way, a change. Today's
+  // list stays as loaded, without the held line, which is no line of the
+  // file as it is now.
   TVK_LOG(LOG_WARN, "[DealJyxx::CheckFileVersion] 文件"
                         << m_szFilePath
                         << "加载后被修改,次日或重新初始化后生效!");
+}
+
+bool CDealJyxx::LookAtVersion(PlatformFileStamp stNow) {
+  // Only a version at least as long as the bytes loaded can hold them.
+  bool bDiffers = true;
+  if (stNow.nSize >= static_cast<int64_t>(m_vecLines.ByteCount())) {
+    PlatformFileStamp stRead;
+    bool bStamped = false;
+    // A failed read has logged its line; the next look reads again.
+    if (ReadLines(m_vecSpare, &stRead, &bStamped) != 0) return false;
+    if (bStamped) stNow = stRead;
+    if (m_vecSpare.Extends(m_vecLines)) {
+      // Loaded while it was being written: the rest belongs to today's
+      // list, and the last line loaded may have been cut short. The writer
+      // may still be at work: a line it has not ended yet waits.
+      TakeLines(stNow, bStamped);
+      TVK_LOG(LOG_WARN, "[DealJyxx::CheckFileVersion] 文件"
+                            << m_szFilePath << "加载后被追加,已重新加载!");
+      return true;
+    }
+    // The same bytes again (touched, or delivered a second time) are no
+    // change; a held line's wait starts again.
+    bDiffers = !m_vecSpare.SameBytes(m_vecLines);
+  }
+  m_stSeenStamp = stNow;
+  m_nSeenAt = PlatformMonotonicMillis();
+  m_bSeenDiffers = bDiffers;
+  // Today's list stays as loaded; the file is loaded once a day. While a
+  // line is held, the version may be a delivery caught half-way: it is
+  // judged once the file is still.
+  if (bDiffers && !m_bLastLineHeld)
+    TVK_LOG(LOG_WARN, "[DealJyxx::CheckFileVersion] 文件"
+                          << m_szFilePath
+                          << "加载后被修改,次日或重新初始化后生效!");
+  return true;
 }

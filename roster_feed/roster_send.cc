@@ -10,7 +10,10 @@
 #include "roster_feed/roster_layout.h"
 
 int CDealJyxx::SendStep() {
-  if (m_nSendPos == 0) CheckFileVersion();
+  // A held line goes out in the step that reaches it once its wait is over,
+  // not a whole pass later.
+  if (m_nSendPos == 0 || (m_bLastLineHeld && m_nSendPos >= m_nLineCount))
+    CheckFileVersion();
   if (m_vecLines.Empty()) {
     TVK_LOG(LOG_WARN, "债券市场交易文件解析失败,文件为空!");
     return 1;

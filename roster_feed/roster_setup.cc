@@ -15,9 +15,10 @@ CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char* pKey)
       m_nColumnCount(RosterLayoutForKey(pKey).nColumns),
       m_pConfig(nullptr),
       m_stSeenStamp{0, 0},
+      m_nSeenAt(0),
+      m_bSeenDiffers(false),
       m_bStamped(false),
-      m_bLastLineHeld(false),
-      m_nReadAt(0) {
+      m_bLastLineHeld(false) {
   memset(m_szFilePath, 0, sizeof(m_szFilePath));
   memset(&m_stInvestor, 0, sizeof(m_stInvestor));
   memset(&m_stTrader, 0, sizeof(m_stTrader));
@@ -31,6 +32,7 @@ CDealJyxx::CDealJyxx(IHostConfig* pConfig, const char* pKey)
 
 CDealJyxx::~CDealJyxx() {
   m_vecLines.Clear();
+  m_vecSpare.Clear();
   m_nLineCount = 0;
   ReleaseFeedMessaging(m_IF2PackerV2, m_pESBMessge);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/check/stale_rules.h"
 #include "host/diff/change_limits.h"
 #include "host/pass/exit_codes.h"
 #include "host/records/shown_text.h"
@@ -45,6 +46,14 @@ int JudgeAgainst(const CheckSettings& settings, const PassResult& pass,
           "from the day before (" + ShowSystemText(dayBefore.strConfig) +
               "): " + strFailure));
   }
+  for (int i = 0; i < kListCount; ++i) {
+    Finding finding;
+    if (JudgeSameAsBefore(static_cast<ListKind>(i), pReport->lists[i],
+                          dayBefore.lists[i], &finding))
+      pReport->vecFindings.push_back(finding);
+  }
+  pReport->bQuietWait = pReport->bQuietWait || dayBefore.stPass.bQuietWait;
+  pReport->nQuietWaitMillis += dayBefore.stPass.nQuietWaitMillis;
   for (const std::string& strNote : dayBefore.vecNotes)
     pReport->vecNotes.push_back("the day before: " + strNote);
   return EXIT_DONE;

@@ -11,9 +11,10 @@
 
 // Runs the day before (settings.strAgainst for settings.dayAgainst) and
 // sets pReport->stAgainst from it against this day's pass; a
-// change_too_large finding per limit a list passes, and the day before's
-// notes, go into the report. Returns EXIT_DONE, or the exit code of a day
-// before that could not be run, with the reason in *pError.
+// change_too_large finding per limit a list passes, a same_as_before
+// finding per file that is the day before's under another name, and the
+// day before's notes, go into the report. Returns EXIT_DONE, or the exit code
+// of a day before that could not be run, with the reason in *pError.
 int JudgeAgainst(const CheckSettings& settings, const PassResult& pass,
                  CheckReport* pReport, std::string* pError);
 

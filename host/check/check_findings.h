@@ -10,9 +10,10 @@
 
 // By what the back end gets. Error: junk, a wrong identifier, a shifted
 // field, or a record of the file lost. Warning: the format's own limits (a
-// value longer than its field, a character GBK lacks) and duplicates the
-// format resolves. Note: what is ignored. Ignore: an operator's choice to
-// leave a cause out of the verdict and the report.
+// value longer than its field, a character GBK lacks), duplicates the
+// format resolves, and what only a file's time or a day before's bytes
+// suggest (a stale file). Note: what is ignored. Ignore: an operator's choice
+// to leave a cause out of the verdict and the report.
 enum Severity {
   SEVERITY_IGNORE = -1,
   SEVERITY_NOTE = 0,
@@ -32,6 +33,9 @@ enum Cause {
   CAUSE_HEADER_LINE,
   CAUSE_CUT_LAST_LINE,
   CAUSE_CHANGED_DURING_CHECK,
+  CAUSE_STALE_FILE,
+  CAUSE_SAME_AS_BEFORE,
+  CAUSE_MEMBERS_SAME_AS_BEFORE,
   CAUSE_PASS_NOT_ENDED,
   CAUSE_EMPTY_LIST,
   CAUSE_HELD_BACK,

@@ -72,6 +72,17 @@ struct CheckReport {
   std::vector<std::string> vecNotes;
   std::map<int, uint64_t> mapLogLines;
   uint64_t nTimerCalls = 0;
+  // The watch of the files: its window in seconds (0: none), what check
+  // waited for it beyond its own work, and how often the files were read
+  // and judged (more than once when one changed in the window).
+  double dSettle = 0;
+  int64_t nSettleWaitMillis = 0;
+  int nReadings = 0;
+  // A pass (this day's or the day before's) waited for the module's quiet
+  // time before the call that reaches a last line without a line end; its
+  // milliseconds, this fixed wait not being the module's work.
+  bool bQuietWait = false;
+  int64_t nQuietWaitMillis = 0;
   AgainstReport stAgainst;
   bool bAccepted = false;  // the verdict: the day may go to the back end
 

@@ -28,6 +28,16 @@ struct Setting {
   }
 };
 
+// The files must stay the same for this many seconds, counted from before
+// they are read: longer than a writer's pause between two lines, and than
+// the module's own quiet time for an open last line.
+const double kDefaultSettle = 3.0;
+// Hours: an export of the evening before, checked the next day until the
+// early afternoon, is younger; yesterday morning's file left in place is
+// older. After a weekend or a holiday the last export is older still: give
+// --max-age 72 on such a morning.
+const double kDefaultMaxAge = 22.0;
+
 struct CheckSettings {
   Setting<std::string> strModule;  // path of the module
   Setting<std::string> strConfig;  // the day's configuration
@@ -46,10 +56,13 @@ struct CheckSettings {
   Setting<Day> dayAgainst;   // its paths' day
   Setting<bool> bMaxChange;  // past dMaxChange percent a list fails
   Setting<double> dMaxChange;
-  // Waits until the files have stayed the same dSettle seconds (none when
-  // 0), at most dWait seconds.
-  Setting<double> dSettle;
+  // Watches the files until they have stayed the same dSettle seconds
+  // (none when 0), from before they are read, at most dWait seconds.
+  Setting<double> dSettle = kDefaultSettle;
   Setting<double> dWait = 300.0;
+  // On today's day, a file modified more than dMaxAge hours before, by
+  // this machine's clock, is stale (none when 0).
+  Setting<double> dMaxAge = kDefaultMaxAge;
 };
 
 #endif  // TAVRINK_HOST_CHECK_CHECK_SETTINGS_H_

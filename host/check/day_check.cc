@@ -1,5 +1,6 @@
 #include "host/check/day_check.h"
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "host/check/list_reading.h"
 #include "host/check/pass_rules.h"
 #include "host/check/settle_files.h"
+#include "host/check/stale_rules.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/ini_config.h"
+#include "host/day_files/roster_reading.h"
 #include "host/pass/day_pass.h"
 #include "host/pass/exit_codes.h"
 #include "host/records/shown_text.h"
@@ -187,9 +190,10 @@ void JudgeLists(const ListReading readings[kListCount], const PassResult& pass,
 
 // The files as they are after the pass, against what the program read
 // before it: a list read at two versions gets one finding, and none of its
-// others (they would judge a mixture).
-void JudgeUnchanged(const ListReading readings[kListCount],
+// others (they would judge a mixture). True when one changed.
+bool JudgeUnchanged(const ListReading readings[kListCount],
                     CompareStreams* pStreams, CheckReport* pReport) {
+  bool bChanged = false;
   for (int i = 0; i < kListCount; ++i) {
     const ListKind eKind = static_cast<ListKind>(i);
     const ListReport& list = pReport->lists[i];
@@ -204,7 +208,9 @@ void JudgeUnchanged(const ListReading readings[kListCount],
     if (!JudgeChanged(eKind, before, after, bSameBytes, &finding)) continue;
     pStreams->lists[i].FoldAll(&finding, &pReport->vecFindings);
     pReport->vecFindings.push_back(finding);
+    bChanged = true;
   }
+  return bChanged;
 }
 
 // Hands every finding to *pSink in report order, counting each: those
@@ -245,30 +251,31 @@ int StreamFindings(const CompareStreams* pStreams, CheckSink* pSink,
   return EXIT_DONE;
 }
 
-}  // namespace
-
-int CheckDay(const CheckSettings& settings, CheckSink* pSink,
-             CheckReport* pReport, std::string* pError) {
-  CheckReport& report = *pReport;
+// What one judgment of the day keeps until its findings are streamed: the
+// comparisons run again over the readings and the pass as they are
+// written.
+struct DayJudgment {
   CIniConfig config;
   DayPass day;
-  int iCode = OpenDay(settings.strConfig.value, settings.day.value, &config,
-                      &day, pError);
+  ListReading readings[kListCount];
+  CompareStreams streams;
+};
+
+// Opens the day and reads its files as the host reads them before the
+// module's pass; *pWatch, when given, starts watching them just before.
+int ReadDay(const CheckSettings& settings, CFileWatch* pWatch,
+            DayJudgment* pJudgment, CheckReport* pReport, std::string* pError) {
+  CheckReport& report = *pReport;
+  DayPass& day = pJudgment->day;
+  const int iCode = OpenDay(settings.strConfig.value, settings.day.value,
+                            &pJudgment->config, &day, pError);
   if (iCode != EXIT_DONE) return iCode;
   report.strConfig = day.strConfig;
   report.strDate = day.strDate;
   report.strFailOn = settings.strFailOn.value;
   report.stPolicy = settings.stPolicy.value;
-  SetTradingDate(settings, &config, &report);
-  const bool bEnabled = config.GetConfigInt(kEnableSection, kEnableKey, 0) != 0;
-
-  bool bSettled = true;
-  if (settings.dSettle.value > 0)
-    bSettled = SettleFiles(day.lists, settings.dSettle.value,
-                           settings.dWait.value, &report.vecFindings);
-
-  // The files are read as the host reads them before the module's pass.
-  ListReading readings[kListCount];
+  SetTradingDate(settings, &pJudgment->config, &report);
+  if (pWatch != nullptr) pWatch->Start(day.lists);
   for (int i = 0; i < kListCount; ++i) {
     ListReport& list = report.lists[i];
     static_cast<DayList&>(list) = day.lists[i];
@@ -277,36 +284,110 @@ int CheckDay(const CheckSettings& settings, CheckSink* pSink,
       if (report.lists[j].bConfigured &&
           report.lists[j].strResolved == list.strResolved)
         list.iSameFileAs = j;
-    ReadList(static_cast<ListKind>(i), &list, &readings[i]);
-    list.stFile = readings[i].stFile;
+    ListReading& reading = pJudgment->readings[i];
+    ReadList(static_cast<ListKind>(i), &list, &reading);
+    list.stFile = reading.stFile;
     std::string().swap(list.stFile.strBytes);  // its capacity too
-    // The pass's timer calls follow the files as read, not as first seen.
+    // The pass's timer calls follow the files as read, not as first seen,
+    // and its wait for the module the last line as read.
     day.lists[i].stFile = list.stFile;
+    if (i != LIST_MEMBER)
+      day.lists[i].nOpenLastLine =
+          OpenLastLine(reading.stFile.strBytes, reading.vecLines);
+    list.nOpenLastLine = day.lists[i].nOpenLastLine;
   }
+  return EXIT_DONE;
+}
 
-  if (!bSettled) {
-    // Files still being written are not judged, nor handed to the module.
-    JudgeVerdict(settings, nullptr, &report);
-    return StreamFindings(nullptr, pSink, &report, pError);
-  }
-  iCode = PassDay(settings.strModule.value, &config, &day, pError);
+// The module's pass over the files read, and every finding of it but
+// whether the files changed meanwhile.
+int JudgeDay(const CheckSettings& settings, DayJudgment* pJudgment,
+             CheckReport* pReport, std::string* pError) {
+  CheckReport& report = *pReport;
+  DayPass& day = pJudgment->day;
+  CIniConfig& config = pJudgment->config;
+  const bool bEnabled = config.GetConfigInt(kEnableSection, kEnableKey, 0) != 0;
+  const int iCode = PassDay(settings.strModule.value, &config, &day, pError);
   if (iCode != EXIT_DONE) return iCode;
   report.vecNotes = day.vecNotes;
   NoteCodePage(&report.vecNotes);
   report.mapLogLines = day.stPass.mapLogLines;
   report.nTimerCalls = day.stPass.nTicks;
+  report.bQuietWait = day.stPass.bQuietWait;
+  report.nQuietWaitMillis = day.stPass.nQuietWaitMillis;
 
   JudgeConfig(config, &report.vecFindings);
-  CompareStreams streams;
-  JudgeLists(readings, day.stPass, bEnabled, &streams, &report);
+  JudgeLists(pJudgment->readings, day.stPass, bEnabled, &pJudgment->streams,
+             &report);
   Finding pass;
   if (JudgePass(day.stPass, day.nMaxTicks, &pass))
     report.vecFindings.push_back(pass);
-  JudgeUnchanged(readings, &streams, &report);
+  // A file's time against this machine's clock says something only of
+  // today's files.
+  if (DayText(settings.day.value) == DayText(Today()))
+    JudgeAges(day.lists, settings.dMaxAge.value, &report.vecFindings);
+  return EXIT_DONE;
+}
+
+}  // namespace
+
+int CheckDay(const CheckSettings& settings, CheckSink* pSink,
+             CheckReport* pReport, std::string* pError) {
+  const CheckReport blank = *pReport;
+  const double dSettle = settings.dSettle.value;
+  // Whether a file is still is learnt only by watching it: the watch runs
+  // from before the reading to after the pass, and waits only for what is
+  // left of its window. A file that changed in it is read and judged again
+  // once it has stayed still for the window, until the deadline.
+  CFileWatch watch(dSettle, settings.dWait.value);
+  std::unique_ptr<DayJudgment> pJudgment;
+  int nReadings = 0;
+  bool bUnsettled = false;
+  for (;;) {
+    ++nReadings;
+    pJudgment.reset(new DayJudgment);
+    *pReport = blank;
+    CFileWatch* pWatch = dSettle > 0 && nReadings == 1 ? &watch : nullptr;
+    int iCode = ReadDay(settings, pWatch, pJudgment.get(), pReport, pError);
+    if (iCode != EXIT_DONE) return iCode;
+    iCode = JudgeDay(settings, pJudgment.get(), pReport, pError);
+    if (iCode != EXIT_DONE) return iCode;
+    bool bMoved = false;
+    const bool bStill = dSettle <= 0 || watch.Settle(&bMoved);
+    const bool bChanged =
+        JudgeUnchanged(pJudgment->readings, &pJudgment->streams, pReport);
+    if (dSettle <= 0 || (!bMoved && !bChanged)) break;
+    if (!bStill) {
+      bUnsettled = true;
+      break;
+    }
+    // Changed where the watch cannot see it (the same size and time) until
+    // the deadline: the finding of the change stands.
+    if (!bMoved && watch.DeadlinePassed()) break;
+  }
+  if (bUnsettled) {
+    // Files still being written are not judged: the report has their
+    // facts as last read and why.
+    pJudgment.reset(new DayJudgment);
+    *pReport = blank;
+    const int iCode =
+        ReadDay(settings, nullptr, pJudgment.get(), pReport, pError);
+    if (iCode != EXIT_DONE) return iCode;
+    watch.AddUnsettled(&pReport->vecFindings);
+  }
+  CheckReport& report = *pReport;
+  report.dSettle = dSettle;
+  report.nSettleWaitMillis = watch.WaitedMillis();
+  report.nReadings = nReadings;
+  if (bUnsettled) {
+    JudgeVerdict(settings, nullptr, &report);
+    return StreamFindings(nullptr, pSink, &report, pError);
+  }
   if (!settings.strAgainst.value.empty()) {
-    iCode = JudgeAgainst(settings, day.stPass, &report, pError);
+    const int iCode =
+        JudgeAgainst(settings, pJudgment->day.stPass, &report, pError);
     if (iCode != EXIT_DONE) return iCode;
   }
-  JudgeVerdict(settings, streams.lists, &report);
-  return StreamFindings(&streams, pSink, &report, pError);
+  JudgeVerdict(settings, pJudgment->streams.lists, &report);
+  return StreamFindings(&pJudgment->streams, pSink, &report, pError);
 }

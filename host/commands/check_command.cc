@@ -50,6 +50,7 @@ bool ReadCheckSettings(const CheckOptions& options, CheckSettings* pSettings,
   settings.dMaxChange.Set(options.dMaxChange, from("--max-change"));
   settings.dSettle.Set(options.dSettle, from("--settle"));
   settings.dWait.Set(options.dWait, from("--wait"));
+  settings.dMaxAge.Set(options.dMaxAge, from("--max-age"));
   return true;
 }
 

@@ -34,9 +34,10 @@ struct CheckOptions {
   double dMaxChange = 0;
   // --settle: wait until the files have stayed the same this long, at
   // most --wait seconds.
-  double dSettle = 0;
+  double dSettle = kDefaultSettle;
   double dWait = 300;
-  std::set<std::string> setGiven;  // the options given ("--wait", ...)
+  double dMaxAge = kDefaultMaxAge;  // hours; 0: not judged
+  std::set<std::string> setGiven;   // the options given ("--wait", ...)
 };
 
 // Declares check and its options on the program's command line, into

@@ -50,14 +50,24 @@ void AddCheckOptions(CLI::App* pCheck, CheckOptions* pOptions) {
                    "before's, or it shrinks by more");
   pCheck
       ->add_option("--settle", check.dSettle,
-                   "Wait until every configured file's size and time have "
-                   "stayed the same for SECONDS before reading them")
+                   "Judge the files only once their size and time have "
+                   "stayed the same for SECONDS, counted from before they "
+                   "are read (0: do not watch them)")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   pCheck
       ->add_option("--wait", check.dWait,
-                   "With --settle: give up after SECONDS (an error)")
+                   "Give up on files still changing after SECONDS (an "
+                   "error)")
       ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  pCheck
+      ->add_option("--max-age", check.dMaxAge,
+                   "On today's day, warn of a file modified more than HOURS "
+                   "before, by this machine's clock (0: do not)")
+      ->type_name("HOURS")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   AddPageOptions(pCheck, &check.stReport, "findings of each cause");

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <new>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -23,6 +25,7 @@ FileFacts StatFileFacts(const std::string& strPath) {
   facts.bFolder = (stInfo.st_mode & S_IFMT) == S_IFDIR;
   facts.nSize = facts.bFolder ? 0 : static_cast<uint64_t>(stInfo.st_size);
   const time_t tModified = stInfo.st_mtime;
+  facts.nAgeSeconds = static_cast<int64_t>(std::time(nullptr) - tModified);
   // The program is single-threaded: the static result of localtime serves.
   if (const std::tm* pLocal = std::localtime(&tModified)) {
     char szTime[32];
@@ -84,6 +87,24 @@ bool FileHoldsBytes(const std::string& strPath, const std::string& strBytes) {
   }
   bSame = bSame && ferror(pFile) == 0 && nAt == strBytes.size();
   fclose(pFile);
+  return bSame;
+}
+
+bool FilesHoldSameBytes(const std::string& strPathA,
+                        const std::string& strPathB) {
+  FILE* pA = PlatformOpenBinary(strPathA.c_str());
+  FILE* pB = pA != nullptr ? PlatformOpenBinary(strPathB.c_str()) : nullptr;
+  bool bSame = pB != nullptr;
+  std::vector<char> vecA(65536), vecB(65536);
+  while (bSame) {
+    const size_t nA = fread(vecA.data(), 1, vecA.size(), pA);
+    const size_t nB = fread(vecB.data(), 1, vecB.size(), pB);
+    bSame = nA == nB && memcmp(vecA.data(), vecB.data(), nA) == 0;
+    if (nA < vecA.size()) break;
+  }
+  bSame = bSame && ferror(pA) == 0 && ferror(pB) == 0;
+  if (pB != nullptr) fclose(pB);
+  if (pA != nullptr) fclose(pA);
   return bSame;
 }
 

@@ -12,6 +12,10 @@ struct FileFacts {
   bool bFolder = false;  // a folder stands under the path: it has no size
   uint64_t nSize = 0;
   std::string strModified;  // local time, "YYYY-MM-DDTHH:MM:SS"
+  // Seconds from its time to now by this machine's clock, when looked at.
+  // The file's time is set by the machine that wrote it: at most a warning
+  // rests on this.
+  int64_t nAgeSeconds = 0;
   std::string strBytes;
 };
 
@@ -24,6 +28,11 @@ FileFacts StatFileFacts(const std::string& strPath);
 // True when the file at strPath holds exactly strBytes, read a piece at a
 // time (no second copy of a large file in memory).
 bool FileHoldsBytes(const std::string& strPath, const std::string& strBytes);
+
+// True when the files at strPathA and strPathB both open and hold the same
+// bytes, read a piece at a time.
+bool FilesHoldSameBytes(const std::string& strPathA,
+                        const std::string& strPathB);
 
 // The bytes of the file at strPath, whole, into *pBytes (the INI file, a
 // captured message); false when it cannot be opened or read.

@@ -1,6 +1,7 @@
 #include "host/output/check_report.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/output/report_table.h"
 #include "host/output/report_values.h"
@@ -54,6 +55,22 @@ Json FindingJson(const Finding& finding) {
   line["sent_value"] = TextOrNull(finding.bHasValues, finding.strSentValue);
   line["detail"] = TextOrNull(!finding.strDetail.empty(), finding.strDetail);
   return line;
+}
+
+std::string WatchText(const CheckReport& report) {
+  if (report.dSettle <= 0)
+    return "no (--settle 0): a file still being written may be judged";
+  char szText[240];
+  snprintf(szText, sizeof(szText),
+           "until still for %g s, from before they were read; %.1f s of "
+           "waiting beyond the work",
+           report.dSettle,
+           static_cast<double>(report.nSettleWaitMillis) / 1000.0);
+  std::string strText = szText;
+  if (report.nReadings > 1)
+    strText += "; read " + std::to_string(report.nReadings) +
+               " times: a file changed, and was judged once it stayed still";
+  return strText;
 }
 
 void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out) {
@@ -136,6 +153,11 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
     logLines[std::to_string(stItem.first)] = stItem.second;
   summary["log_lines"] = logLines;
   summary["timer_calls"] = report.nTimerCalls;
+  summary["settle"] = {{"seconds", report.dSettle},
+                       {"waited_ms", report.nSettleWaitMillis},
+                       {"readings", report.nReadings}};
+  summary["module_wait_ms"] =
+      report.bQuietWait ? Json(report.nQuietWaitMillis) : Json(nullptr);
   out << JsonLine(summary) << '\n';
 }
 
@@ -153,7 +175,8 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
                           ? "on: the member file's date must be the "
                             "trading date"
                           : "off"},
-       {"severities", report.PolicyText()}},
+       {"severities", report.PolicyText()},
+       {"files watched", WatchText(report)}},
       "  ", out);
 
   out << "\nfiles\n";

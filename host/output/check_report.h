@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
 
 #include "host/check/check_result.h"
 #include "host/output/report_values.h"
@@ -18,6 +19,10 @@ void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out);
 Json FindingJson(const Finding& finding);
 void WriteFindingJson(const Finding& finding, std::ostream& out);
 void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out);
+
+// How check watched the files before judging them, in words: the window,
+// the wait beyond the work, and a reading again after a change.
+std::string WatchText(const CheckReport& report);
 
 // The configuration and date, the files, the findings grouped by cause
 // (the first nShown of each, all when nShown is 0; report.stFindings must

@@ -158,6 +158,13 @@ void WriteDiffJsonSummary(const DiffReport& report, std::ostream& out) {
   summary["lists"] = lists;
   summary["failures"] = report.vecFailures;
   summary["notes"] = report.vecNotes;
+  // The waits for the module's quiet time, which are not its work.
+  Json waits = Json::object();
+  for (const DayPass* pDay : {&report.stBefore, &report.stAfter})
+    waits[pDay == &report.stBefore ? "before" : "after"] =
+        pDay->stPass.bQuietWait ? Json(pDay->stPass.nQuietWaitMillis)
+                                : Json(nullptr);
+  summary["module_wait_ms"] = waits;
   out << JsonLine(summary) << '\n';
 }
 

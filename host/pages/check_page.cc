@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/output/check_report.h"
 #include "host/output/report_values.h"
 #include "host/pages/html_page.h"
 #include "host/records/shown_text.h"
@@ -152,7 +153,8 @@ void WriteCheckHtml(const CheckReport& report, size_t nRows, std::ostream& out,
       << "</td></tr><tr><th>severities</th><td id=\"policy\">"
       << HtmlText(report.PolicyText())
       << "</td></tr><tr><th>timer calls</th><td>" << report.nTimerCalls
-      << "</td></tr></table>\n";
+      << "</td></tr><tr><th>files watched</th><td id=\"watch\">"
+      << HtmlText(WatchText(report)) << "</td></tr></table>\n";
   if (!report.vecMinimumsMissed.empty()) {
     out << "<ul id=\"minimums\">\n";
     for (const MinimumMissed& missed : report.vecMinimumsMissed)

@@ -20,6 +20,10 @@ struct DayList {
   std::string strResolved;    // the path the module got
   bool bTemplated = false;    // its date templates changed the path
   FileFacts stFile;           // size and time; no bytes
+  // A roster's records when the program's own reading found its last one
+  // without a line end, 0 otherwise: the pass then waits for the module's
+  // quiet time before the first call that can reach that line.
+  uint64_t nOpenLastLine = 0;
 };
 
 struct DayPass {
@@ -46,12 +50,14 @@ int OpenDay(const std::string& strConfig, const Day& day, CIniConfig* pConfig,
             DayPass* pDay, std::string* pError);
 
 // The second: one pass of the module at strModule with the opened day's
-// configuration, and the notes it gives. Returns EXIT_DONE, or the exit
+// configuration (waiting for the module's quiet time as the lists'
+// nOpenLastLine ask), and the notes it gives. Returns EXIT_DONE, or the exit
 // code of a module that cannot be loaded, with the reason in *pError.
 int PassDay(const std::string& strModule, CIniConfig* pConfig, DayPass* pDay,
             std::string* pError);
 
-// Both steps.
+// Both steps, each roster's nOpenLastLine from a reading of its file
+// between them.
 int RunDayPass(const std::string& strModule, const std::string& strConfig,
                const Day& day, DayPass* pDay, std::string* pError);
 

@@ -1,12 +1,17 @@
 #include "host/pass/module_pass.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
+#include <thread>
 
 #include "host/pass/exit_codes.h"
 #include "host/pass/host_module.h"
 #include "host/pass/timer_loop.h"
 #include "host/records/shown_text.h"
 #include "member_feed/held_back_line.h"
+#include "platform/platform.h"
+#include "roster_feed/roster_quiet.h"
 #include "stand_ins/korvex/decoder.h"
 
 namespace {
@@ -60,10 +65,22 @@ int TAVRINK_CALL OnLog(const char* text, int level, int) {
   return 0;
 }
 
+// Sleeps until kRosterQuietMillis have passed since nLoadedAt on the
+// module's own clock, the monotonic one of this process.
+void WaitQuietTime(int64_t nLoadedAt, PassResult* pResult) {
+  const int64_t nFrom = PlatformMonotonicMillis();
+  for (int64_t nNow = nFrom; nNow - nLoadedAt < kRosterQuietMillis;
+       nNow = PlatformMonotonicMillis())
+    std::this_thread::sleep_for(std::chrono::milliseconds(
+        std::min<int64_t>(50, kRosterQuietMillis - (nNow - nLoadedAt))));
+  pResult->bQuietWait = true;
+  pResult->nQuietWaitMillis = PlatformMonotonicMillis() - nFrom;
+}
+
 }  // namespace
 
 int RunModulePass(const std::string& strModule, IHostConfig* pConfig,
-                  uint64_t nMaxTicks, PassResult* pResult,
+                  uint64_t nMaxTicks, uint64_t nQuietTick, PassResult* pResult,
                   std::string* pError) {
   CHostModule module;
   const int iLoad = module.Load(strModule, pError);
@@ -80,7 +97,17 @@ int RunModulePass(const std::string& strModule, IHostConfig* pConfig,
   try {
     pResult->iInitResult = module.InitHQScan(0, 0, 0, pConfig);
     pExport = "TimeCall";
-    if (nMaxTicks > 0) RunTimer(&module, pacing, &timer);
+    // The loading call is the first: the module's quiet time runs from its
+    // return.
+    int64_t nLoadedAt = 0;
+    pacing.fnBeforeCall = [&](uint64_t nTick) {
+      if (nQuietTick >= 2 && nTick == nQuietTick)
+        WaitQuietTime(nLoadedAt, pResult);
+    };
+    if (nMaxTicks > 0)
+      RunTimer(&module, pacing, &timer, [&](int) {
+        if (timer.nTicks == 1) nLoadedAt = PlatformMonotonicMillis();
+      });
     pExport = "ReleaseHQScan";
     module.ReleaseHQScan();
   } catch (const std::exception& e) {

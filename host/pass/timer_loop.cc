@@ -16,6 +16,7 @@ void RunTimer(CHostModule* pModule, const TimerPacing& pacing, TimerRun* pRun,
               const std::function<void(int iResult)>& fnAfterCall) {
   const auto tInterval = std::chrono::milliseconds(pacing.nIntervalMs);
   while (!Stopped(pacing)) {
+    if (pacing.fnBeforeCall) pacing.fnBeforeCall(pRun->nTicks + 1);
     ++pRun->nTicks;
     const int iResult = pModule->TimeCall(0);
     if (iResult == 1) ++pRun->nPasses;

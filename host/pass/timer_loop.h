@@ -17,6 +17,9 @@ struct TimerPacing {
   // Set (by a signal handler) to stop after the current call or pause;
   // null for none.
   const volatile std::sig_atomic_t* pStop = nullptr;
+  // Called before each call with its number (from 1), and may wait there;
+  // null for none.
+  std::function<void(uint64_t nTick)> fnBeforeCall;
 };
 
 // What the timer did so far; kept up to date as it goes, so that a caller

@@ -30,14 +30,6 @@ int64_t PlatformReadMonotonicClock() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-int64_t PlatformMillisSinceModified(const PlatformFileStamp& stStamp) {
-  struct timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  const int64_t nNow =
-      static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-  return (nNow - stStamp.nModified) / 1000000;
-}
-
 namespace {
 
 bool StampOf(int iResult, const struct stat& st, PlatformFileStamp* pStamp) {

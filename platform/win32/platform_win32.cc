@@ -53,14 +53,6 @@ int64_t Join(DWORD dwHigh, DWORD dwLow) {
 
 }  // namespace
 
-int64_t PlatformMillisSinceModified(const PlatformFileStamp &stStamp) {
-  FILETIME ft;
-  GetSystemTimeAsFileTime(&ft);
-  // File times count 100-nanosecond ticks.
-  return (Join(ft.dwHighDateTime, ft.dwLowDateTime) - stStamp.nModified) /
-         10000;
-}
-
 bool PlatformGetFileStamp(const char *pPath, PlatformFileStamp *pStamp) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   pStamp->nSize = pStamp->nModified = 0;

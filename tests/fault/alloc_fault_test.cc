@@ -347,6 +347,79 @@ TEST_F(AllocFaultTest, RosterFileWithoutMemoryKeepsThePreviousLines) {
   EXPECT_EQ(std::vector<std::string>{"N1"}, RosterPass(feed));
 }
 
+// Every allocation of a roster feed's loads is made to fail in turn, over
+// a day's load and three more, which read into fresh blocks (a longer
+// file) or into the kept blocks of the version before (a shorter one):
+// the one load that meets the failure fails with its line, the others
+// load, a pass sends the lines of the last good load, and once the feed is
+// gone the heap is where it was.
+TEST_F(AllocFaultTest,
+       EveryAllocationFailureOfRosterLoadsKeepsTheLastGoodLines) {
+  const struct {
+    std::string strBytes;
+    std::vector<std::string> ids;
+  } loads[] = {
+      {"T1\tone\tA1\nT2\ttwo\tA2\n", {"T1", "T2"}},
+      {"T1\tone\tA1\nT2\ttwo\tA2\nT3\tthree\tA3\n", {"T1", "T2", "T3"}},
+      {"N1\tnew\tA9\n", {"N1"}},
+      {"M1\tfourth one\tA1\nM2\tfourth two\tA2\nM3\tfourth three\tA3\n"
+       "M4\tfourth four\tA4\n",
+       {"M1", "M2", "M3", "M4"}},
+  };
+  const Line kNoMemory = {8, "[DealJyxx::LoadFromFile] 文件" + Path("t.tsv") +
+                                 "过大,内存不足,保留原有数据!"};
+  Configure(kTraderFileKey, "t.tsv", loads[0].strBytes);
+  int nRuns = 0;
+  for (int n = -1;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    const HeapUse before = LiveHeap();
+    int nFailed = 0, iFailedLoad = -1;
+    {
+      CDealJyxx feed(&Config(), kTraderFileKey);
+      ASSERT_EQ(0, feed.Init());
+      {
+        // A clean run first (n -1): what the first run makes once and
+        // keeps is not the loads' to free.
+        AllocFault fault(kAnySize, n < 0 ? 1 << 30 : n, 1);
+        for (int k = 0; k < 4; ++k) {
+          int iLoad;
+          {
+            AllocPause pause;
+            tavrink_test::WriteFile(Path("t.tsv"), loads[k].strBytes);
+          }
+          iLoad = feed.LoadFromFile();
+          AllocPause pause;
+          const std::vector<Line> lines = TakeLines();
+          if (iLoad == 0) {
+            EXPECT_TRUE(lines.empty()) << "load " << k;
+            continue;
+          }
+          EXPECT_EQ(-5, iLoad) << "load " << k;
+          EXPECT_EQ(std::vector<Line>{kNoMemory}, lines) << "load " << k;
+          iFailedLoad = k;
+        }
+        nFailed = fault.Failed();
+      }
+      // The last load that failed keeps the lines of the one before; its
+      // file, shorter, is a change since that load.
+      EXPECT_EQ(iFailedLoad == 3 ? loads[2].ids : loads[3].ids,
+                RosterPass(feed));
+      TakeLines();
+    }
+    if (n < 0) continue;
+    if (nFailed == 0) break;  // the loads made fewer than n + 1 allocations
+    ++nRuns;
+    // A failure no load noticed (iFailedLoad -1) is one it could do without:
+    // a block with room to spare, asked for before the block of the size
+    // needed.
+    EXPECT_TRUE(LiveHeap() == before)
+        << LiveHeap().nBlocks - before.nBlocks << " blocks, "
+        << LiveHeap().nBytes - before.nBytes << " bytes still held";
+  }
+  // The bytes and the index of the loads into fresh blocks at least.
+  EXPECT_GE(nRuns, 6);
+}
+
 // A log line that finds no memory is dropped; the call it belongs to goes
 // on and returns what it would have returned.
 TEST_F(AllocFaultTest, LogLineWithoutMemoryIsDroppedAndTheCallGoesOn) {

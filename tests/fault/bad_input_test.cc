@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
 #include "member_feed/member_xml.h"
+#include "platform/test_hooks.h"
 #include "roster_feed/deal_jyxx.h"
 #include "stand_ins/korvex/decoder.h"
 #include "tests/fault/fault_fixture.h"
@@ -137,16 +136,14 @@ class BadInputTest : public FaultTest {
   // Loads the bytes as the investor file and sends one pass.
   Outcome InvestorOutcome(const std::string& strBytes) {
     WriteFile(Path("i.tsv"), strBytes);
-    // A file at rest: its last line goes out whether it ends in a line
-    // feed or not.
-    std::filesystem::last_write_time(
-        Path("i.tsv"), std::filesystem::file_time_type::clock::now() -
-                           std::chrono::seconds(10));
     HostConfig().Set(kFileSection, kInvestorFileKey, Path("i.tsv"));
     CDealJyxx feed(&Config(), kInvestorFileKey);
     EXPECT_EQ(0, feed.Init());
     TakeLines();
     Outcome o{feed.LoadFromFile(), TakeLines(), {}};
+    // A file seen at rest: its last line goes out whether it ends in a line
+    // feed or not.
+    PlatformAddTestMillis(kRosterQuietMillis);
     for (size_t i = 0; i <= strBytes.size() && feed.SendStep() != 1; ++i) {
     }
     o.records = TakeValues();

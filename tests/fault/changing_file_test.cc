@@ -1,7 +1,8 @@
 // Roster files that change on the day they are loaded, driven through the
 // exports: a file still being written when it is read, a file loaded half
-// written and completed by an append, a file replaced or edited after the
-// day's load, and lines far longer than a read buffer.
+// written and completed by an append, a file touched, delivered again or
+// replaced after the day's load, a file whose time is far from this
+// machine's clock, and lines far longer than a read buffer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,8 +131,7 @@ TEST_F(ChangingFileTest, HalfWrittenFileIsLoadedAgainOnceTheRestIsAppended) {
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();
 
-  // The file changed a moment ago and its last line has no line end yet:
-  // that line waits.
+  // Its last line has no line end yet: that line waits.
   EXPECT_EQ((std::vector<Values>{{"I1", "01", "华夏银行", "A1"}}), Pass());
   EXPECT_EQ(kNone, TakeLines());
   EXPECT_EQ(1, ReadHook::Reads());
@@ -202,6 +202,7 @@ TEST_F(ChangingFileTest, WriterAppendingInBlocksSendsOnlyRecordsOfTheFile) {
     size_t nBlock;  // 0: a line
   } cases[] = {
       {"a byte at a time", 6, 1},
+      {"7 bytes at a time", 9, 7},
       {"a line at a time", 12, 0},
       {"4 KiB at a time", 700, 4096},
   };
@@ -249,17 +250,102 @@ TEST_F(ChangingFileTest, WriterAppendingInBlocksSendsOnlyRecordsOfTheFile) {
       TakeLines();
     }
   }
+}
 
-  // A file that was last written a while before the day's load ends where
-  // it ends: its last line goes out in the first pass.
-  Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tn\t01\nI2\tA2\tn\t02");
-  fs::last_write_time(Path("i.tsv"), fs::file_time_type::clock::now() -
-                                         std::chrono::seconds(10));
-  g_iSendStage = STAGE_MODULE_LOADED;
+// A file's time is set by the machine that wrote it and decides nothing:
+// with it 10 s behind this machine's clock, a writer in the middle of
+// "I45" has neither "I4" nor a cut "I45" sent. The last line goes out in
+// the call that reaches it once the module has seen the file keep its
+// stamp for kRosterQuietMillis, not a pass later.
+TEST_F(ChangingFileTest, FileTimeBehindTheClockDecidesNothing) {
+  const auto tBehind = [&] {
+    fs::last_write_time(Path("i.tsv"), fs::file_time_type::clock::now() -
+                                           std::chrono::seconds(10));
+  };
+  Configure(kInvestorFileKey, "i.tsv", "I1\tA1\tn\t01\nI4");
+  tBehind();
   ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
   TakeLines();
-  EXPECT_EQ((std::vector<std::string>{"I1", "I2"}), PassIds());
+  EXPECT_EQ(std::vector<std::string>{"I1"}, PassIds());
+  for (const char* pPiece : {"5\tA45", "\tn\t45"}) {
+    AppendFile(Path("i.tsv"), pPiece);
+    tBehind();
+    EXPECT_EQ(std::vector<std::string>{"I1"}, PassIds()) << pPiece;
+    EXPECT_EQ(std::vector<Line>{Appended()}, TakeLines());
+  }
+  // The pass starts before the wait is over; its next call reaches the
+  // held line after it.
+  EXPECT_EQ(Sends(kInvestorFn, "I1"), Tick());
+  PlatformAddTestMillis(kRosterQuietMillis);
+  EXPECT_EQ(Sends(kInvestorFn, "I45"), Tick());
+  EXPECT_EQ(Through(), Tick());
+  EXPECT_EQ((std::vector<std::string>{"I1", "I45"}), PassIds());
   EXPECT_EQ(kNone, TakeLines());
+}
+
+// A held last line after changes that are no change of the list (a touch
+// to an hour ago or to now, the same bytes written again, a delivery
+// caught half-rewritten and then whole) is kept and sent once the file has
+// been still for kRosterQuietMillis, each new version starting the wait
+// again; other bytes, once still, are a change: one line, and the held
+// line is not sent that day.
+TEST_F(ChangingFileTest, HeldLineWaitsUntilTheFileIsStillThenIsDecided) {
+  const std::string strLoaded = "I1\tA1\tn\t01\nI2\tA2\tn\t02";
+  // A version of the file: its bytes (empty: as they are, only a new time)
+  // and its time, in seconds from the loaded version's.
+  struct Version {
+    std::string strBytes;
+    int nSeconds;
+  };
+  const struct {
+    const char* pName;
+    std::vector<Version> versions;
+    std::vector<std::string> ids;  // of the pass once the file is still
+    bool bChanged;                 // "加载后被修改" then, once
+  } cases[] = {
+      {"touched to an hour ago, to now, the same bytes again",
+       {{"", -3600}, {"", 0}, {strLoaded, 5}},
+       {"I1", "I2"},
+       false},
+      {"caught half-rewritten, then whole",
+       {{strLoaded.substr(0, 8), 5}, {strLoaded, 6}},
+       {"I1", "I2"},
+       false},
+      {"other bytes of the same size",
+       {{"J1\tA1\tn\t01\nJ2\tA2\tn\t02", 5}},
+       {"I1"},
+       true},
+      {"shorter", {{"I1\tA1\tn\t01\n", 5}}, {"I1"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pName);
+    g_iSendStage = STAGE_MODULE_LOADED;
+    Configure(kInvestorFileKey, "i.tsv", strLoaded);
+    const fs::file_time_type tLoaded = fs::last_write_time(Path("i.tsv"));
+    ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
+    TakeLines();
+    EXPECT_EQ(std::vector<std::string>{"I1"}, PassIds());
+    for (const Version& v : c.versions) {
+      if (!v.strBytes.empty())
+        tavrink_test::WriteFile(Path("i.tsv"), v.strBytes);
+      fs::last_write_time(Path("i.tsv"),
+                          tLoaded + std::chrono::seconds(v.nSeconds));
+      EXPECT_EQ(std::vector<std::string>{"I1"}, PassIds());
+      // Together longer than the wait, each shorter: every new version
+      // starts it again.
+      PlatformAddTestMillis(kRosterQuietMillis * 3 / 4);
+      EXPECT_EQ(std::vector<std::string>{"I1"}, PassIds());
+    }
+    EXPECT_EQ(kNone, TakeLines()) << "decided before the file was still";
+    PlatformAddTestMillis(kRosterQuietMillis);
+    EXPECT_EQ(c.ids, PassIds());
+    EXPECT_EQ(c.bChanged ? std::vector<Line>{Changed()} : kNone, TakeLines());
+    PlatformAddTestMillis(kRosterQuietMillis);
+    EXPECT_EQ(c.ids, PassIds());
+    EXPECT_EQ(kNone, TakeLines());
+    ReleaseHQScan();
+    TakeLines();
+  }
 }
 
 TEST_F(ChangingFileTest, FileChangingWhileReadIsNotTaken) {
@@ -293,22 +379,28 @@ TEST_F(ChangingFileTest,
     const char* pName;
     std::string strBytes;
     std::vector<std::string> nextDay;  // identifiers of the next day's pass
-    int nReads;  // reads of the changed version: only a longer one is read
+    // Reads of each changed version: one at least as long as the bytes
+    // loaded is read.
+    int nReads;
+    bool bChanged;  // logged as a change: not for the same bytes
   } cases[] = {
-      {"shorter", "I1\tA1\tn\t01\n", {"I1"}, 0},
+      {"shorter", "I1\tA1\tn\t01\n", {"I1"}, 0, true},
       {"same size, other bytes",
        "J1\tA1\tn\t01\nJ2\tA2\tn\t02\n",
        {"J1", "J2"},
-       0},
-      {"same bytes, new time", strLoaded, {"I1", "I2"}, 0},
+       1,
+       true},
+      {"same bytes, new time", strLoaded, {"I1", "I2"}, 1, false},
       {"longer, first byte changed",
        "J1\tA1\tn\t01\nI2\tA2\tn\t02\nI3\tA3\tn\t03\n",
        {"J1", "I2", "I3"},
-       1},
+       1,
+       true},
       {"longer, last loaded byte changed",
        strLoaded.substr(0, strLoaded.size() - 1) + "\r\nI3\tA3\tn\t03\n",
        {"I1", "I2", "I3"},
-       1},
+       1,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pName);
@@ -320,16 +412,19 @@ TEST_F(ChangingFileTest,
     TakeLines();
     const int nReads = ReadHook::Reads();
 
+    const std::vector<Line> changed =
+        c.bChanged ? std::vector<Line>{Changed()} : kNone;
     RewriteFile(Path("i.tsv"), c.strBytes, 10);
     for (int iPass = 0; iPass < 3; ++iPass)
       EXPECT_EQ((std::vector<std::string>{"I1", "I2"}), PassIds()) << iPass;
-    EXPECT_EQ(std::vector<Line>{Changed()}, TakeLines());
+    EXPECT_EQ(changed, TakeLines());
     EXPECT_EQ(nReads + c.nReads, ReadHook::Reads());
 
     // Another version is another line.
     RewriteFile(Path("i.tsv"), c.strBytes, 20);
     EXPECT_EQ((std::vector<std::string>{"I1", "I2"}), PassIds());
-    EXPECT_EQ((std::vector<Line>{Changed()}), TakeLines());
+    EXPECT_EQ(changed, TakeLines());
+    EXPECT_EQ(nReads + 2 * c.nReads, ReadHook::Reads());
 
     // The next day loads the file as it is now, with no word of a change.
     PlatformSetTestDate(2020, 11, 6);

@@ -141,7 +141,8 @@ class Run:
             return
         copy = os.path.join(case.args[case.args.index("--out") + 1], CONFIG)
         self.copy_check = self.execute(
-            ["check", "--config", copy, "--date", "20201105"], day.root)
+            ["check", "--config", copy, "--date", "20201105", "--settle", "0"],
+            day.root)
         self.copy_originals = {name: before.get(name)
                                for name in case.copied_as_is}
         if case.copy_sends_as:

@@ -110,12 +110,46 @@ TEST_F(RosterLinesTest, CutsLinesAndRemovesLineEnds) {
        std::string(1 << 20, 'g'),
        {std::string(1 << 20, 'g')}},
   };
+  // Each case also read into the blocks of the cases before it, as a
+  // feed's next load is: small into large and large into small.
+  CRosterLines reused;
   for (const LineCase& c : cases) {
     CRosterLines lines;
     ASSERT_EQ(ROSTER_READ_OK, Read(c.strBytes, &lines)) << c.pName;
     EXPECT_EQ(c.vecLines, Lines(lines)) << c.pName;
     EXPECT_EQ(c.vecLines.empty(), lines.Empty()) << c.pName;
+    ASSERT_EQ(ROSTER_READ_OK, Read(c.strBytes, &reused)) << c.pName;
+    EXPECT_EQ(c.vecLines, Lines(reused)) << c.pName << ", read again";
+    EXPECT_EQ(lines.LastLineOpen(), reused.LastLineOpen()) << c.pName;
+    EXPECT_TRUE(reused.SameBytes(lines)) << c.pName;
   }
+}
+
+// An open last line can be kept out of the count (a feed holds it back
+// while the file may still be written); versions compare by their bytes.
+TEST_F(RosterLinesTest, OpenLastLineIsWithheldAndVersionsCompareByBytes) {
+  CRosterLines open, ended, longer;
+  ASSERT_EQ(ROSTER_READ_OK, Read("ab\ncd", &open));
+  ASSERT_EQ(ROSTER_READ_OK, Read("ab\ncd\n", &ended));
+  ASSERT_EQ(ROSTER_READ_OK, Read("ab\ncd\nef", &longer));
+  EXPECT_TRUE(open.WithholdOpenLine());
+  EXPECT_EQ(std::vector<std::string>{"ab"}, Lines(open));
+  EXPECT_FALSE(open.Empty());
+  open.ReleaseOpenLine();
+  EXPECT_EQ((std::vector<std::string>{"ab", "cd"}), Lines(open));
+  EXPECT_FALSE(ended.WithholdOpenLine());
+  EXPECT_EQ(2, ended.Count());
+
+  EXPECT_TRUE(ended.Extends(open));
+  EXPECT_TRUE(longer.Extends(ended));
+  EXPECT_FALSE(open.Extends(ended));
+  EXPECT_FALSE(open.Extends(open));
+  EXPECT_TRUE(open.SameBytes(open));
+  EXPECT_FALSE(ended.SameBytes(open));
+  // A read starts with nothing withheld.
+  EXPECT_TRUE(longer.WithholdOpenLine());
+  ASSERT_EQ(ROSTER_READ_OK, Read("gh", &longer));
+  EXPECT_EQ(std::vector<std::string>{"gh"}, Lines(longer));
 }
 
 TEST_F(RosterLinesTest, MatchesThePlainRuleOnRandomFiles) {
@@ -125,9 +159,14 @@ TEST_F(RosterLinesTest, MatchesThePlainRuleOnRandomFiles) {
   std::mt19937 rng(20201105);
   const char kText[] = {'a', ' ', '\t', '\xB0', '\xA1'};
   const char kEnds[] = {'\r', '\n'};
+  // One object for all: each file is read into the blocks of the one
+  // before.
+  CRosterLines lines;
   for (int iFile = 0; iFile < 40; ++iFile) {
     std::string bytes;
-    const int nRuns = 1 + static_cast<int>(rng() % 60);
+    // The last files are read in several pieces: lines, CR runs and
+    // double-byte characters across the pieces' borders.
+    const int nRuns = iFile >= 36 ? 2000 : 1 + static_cast<int>(rng() % 60);
     for (int r = 0; r < nRuns; ++r) {
       const bool bLong = rng() % 4 == 0;
       const size_t nRun = bLong ? 900 + rng() % 3100 : rng() % 80;
@@ -136,9 +175,12 @@ TEST_F(RosterLinesTest, MatchesThePlainRuleOnRandomFiles) {
                                                   : kText[rng() % 5];
       bytes += rng() % 2 ? "\n" : "\r\n";
     }
-    CRosterLines lines;
     ASSERT_EQ(ROSTER_READ_OK, Read(bytes, &lines));
     ASSERT_EQ(ReferenceLines(bytes), Lines(lines)) << "file " << iFile;
+    // A stream that does not tell its size grows its block as it goes.
+    CRosterLines grown;
+    ASSERT_EQ(ROSTER_READ_OK, Read(bytes, &grown, -1));
+    ASSERT_EQ(ReferenceLines(bytes), Lines(grown)) << "file " << iFile;
   }
 }
 

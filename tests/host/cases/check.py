@@ -4,16 +4,19 @@ way an operator's files do with the verdict the defaults must give, and
 check's options and messages. Every cause has a day that shows it."""
 
 import codecs
+import time
 
 from .case import ANY, EXAMPLE_CONFIG, Built, Case, InDay, Target, fixture
 from .days import (CONFIG, INVESTORS, MADE_DAYS, MEMBERS, TRADERS, Arrival,
-                   Day, absolute_paths, cut_inside, drop_field, empty,
+                   Day, absolute_paths, aged, cut_inside, drop_field, empty,
                    fields_separated_by, gzipped, keep_lines, line_ends,
-                   make_folder, member_file_named, prepend, prepend_bom,
-                   recode, remove, repeat_first_line, replace, write)
+                   make_folder, member_file_named, open_last_lines, prepend,
+                   prepend_bom, recode, remove, repeat_first_line, replace,
+                   write)
 
 PASS, FAIL = 0, 9
 DATE = "20201105"
+TODAY = time.strftime("%Y%m%d")
 
 
 def day_of(name):
@@ -58,9 +61,9 @@ def told(name, *changes, args, rc, stdout_has=(), stderr_has=()):
                 stderr_has=stderr_has)
 
 
-def settling(name, arriving, args, rc, stdout_has):
+def settling(name, arriving, args, rc, stdout_has, windows=False):
     """--settle: a morning job started while a file is still arriving."""
-    return Case(name, check_in_day(args), rc=rc, windows=False,
+    return Case(name, check_in_day(args), rc=rc, windows=windows,
                 group=MADE_DAYS, day=Day(arriving=arriving),
                 stdout_has=stdout_has)
 
@@ -280,6 +283,23 @@ CASES = [
              args=AGAINST_EXAMPLE, rc=FAIL,
              causes={"change_too_large": ANY}),
     made_day("same_day_twice_against", args=AGAINST_EXAMPLE),
+    # Checked the moment it is written: the module holds an open last line
+    # a moment, and check waits for it.
+    made_day("open_last_lines_just_written", open_last_lines, windows=True),
+    made_day("stale_by_age_today", aged(30), args=["--date", TODAY],
+             causes={"stale_file": "warning"}),
+    made_day("stale_by_age_raised", aged(30),
+             args=["--date", TODAY, "--severity", "stale_file=error"],
+             rc=FAIL, causes={"stale_file": "error"}),
+    # A file's age is judged only on today's day.
+    made_day("old_files_of_another_day", aged(30),
+             args=["--severity", "stale_file=error"]),
+    made_day("stale_by_bytes_against", args=["--against", EXAMPLE_CONFIG],
+             causes={"same_as_before": "warning",
+                     "members_same_as_before": "note"}),
+    # The same files, against themselves: lists that do not change.
+    made_day("same_paths_against",
+             args=["--against", CONFIG, "--severity", "same_as_before=error"]),
     made_day("long_name_cut_raised", LONG_MEMBER_NAME,
              args=["--severity", "cut=error"], rc=FAIL,
              causes={"cut": "error"}),
@@ -320,6 +340,13 @@ CASES = [
          stdout_has=['"severity_policy":{"not_in_gbk":"ignore"}']),
 
     # ---- --settle: waiting for a file still being copied -----------------
+    # With the defaults, started while a line arrives every quarter of a
+    # second: never a pass on a part of the file; check waits and judges
+    # the whole.
+    settling("defaults_judge_the_finished_file",
+             Arrival(TRADERS, seconds=8.0), ["--wait", "60"], rc=PASS,
+             stdout_has=['"trader":{"in_file":30,"sent":30}',
+                         '"settle":{"seconds":3.0,'], windows=True),
     settling("waits_for_a_file_being_copied", Arrival(TRADERS, seconds=1.0),
              ["--settle", "1", "--wait", "20"], rc=PASS,
              stdout_has=['"trader":{"in_file":30,"sent":30}']),

@@ -188,6 +188,21 @@ def remove(name):
     return change
 
 
+def open_last_lines(day):
+    """The rosters end without a line end, as some exports write them."""
+    for name in (INVESTORS, TRADERS):
+        day.write(name, day.read(name).rstrip(b"\r\n"))
+
+
+def aged(hours):
+    """Every file of the day left from an export hours ago."""
+    def change(day):
+        then = time.time() - hours * 3600
+        for name in (MEMBERS, INVESTORS, TRADERS):
+            os.utime(day.path(name), (then, then))
+    return change
+
+
 def make_folder(name):
     def change(day):
         os.remove(day.path(name))

@@ -3,7 +3,7 @@ against each of the others) with the changes each must give in order, and
 the exit code (10: a list changed past --max-change)."""
 
 from .case import EXAMPLE_CONFIG, Built, Case, fixture
-from .days import CONFIG, MADE_DAYS, TRADERS, Day, remove
+from .days import CONFIG, MADE_DAYS, TRADERS, Day, open_last_lines, remove
 
 BASE = fixture("diff", "base", CONFIG)
 TOO_LARGE = 10
@@ -105,6 +105,18 @@ CASES = [
          windows=False, group=MADE_DAYS, day=Day(changes=(remove(TRADERS),)),
          stdout_has=["after: the trader list sent no record: its file did "
                      "not load: no such file"]),
+
+    # A last line the module holds back a moment is no removed record: diff
+    # waits for it as check does.
+    Case("diff_waits_for_an_open_last_line",
+         ["diff", "--config", EXAMPLE_CONFIG, "--against", CONFIG, "--date",
+          "20201105", "--format", "json"],
+         windows=False, group=MADE_DAYS, day=Day(changes=(open_last_lines,)),
+         stdout_has=['"investor":{"before":36,"after":36,"added":0,'
+                     '"removed":0,"changed":0',
+                     '"trader":{"before":30,"after":30,"added":0,'
+                     '"removed":0,"changed":0',
+                     '"module_wait_ms":{"before":null,"after":']),
 
     # ---- The report page in a real browser (headless chromium, not on
     # Windows): the day pair with every kind of change, failing
