@@ -24,22 +24,19 @@ int JudgeAgainst(const CheckSettings& settings, const PassResult& pass,
       RunDayPass(settings.strModule.value, settings.strAgainst.value,
                  settings.dayAgainst.value, &dayBefore, pError);
   if (iCode != EXIT_DONE) return iCode;
-  const bool bMaxChange = settings.bMaxChange.value;
-  const double dMaxChange = settings.dMaxChange.value;
+  const ChangeLimits& limits = settings.stMaxChange;
   AgainstReport& against = pReport->stAgainst;
   against.bGiven = true;
   against.strConfig = dayBefore.strConfig;
   against.strDate = dayBefore.strDate;
-  against.bMaxChange = bMaxChange;
-  against.dMaxChange = dMaxChange;
+  against.stMaxChange = limits;
   CChangesCounted changes;
   for (int i = 0; i < kListCount; ++i) {
     const ListKind eKind = static_cast<ListKind>(i);
     against.lists[i] =
         DiffList(eKind, dayBefore.stPass.vecSent[i], pass.vecSent[i], &changes);
-    if (!bMaxChange) continue;
     std::vector<std::string> vecFailures;
-    JudgeListChange(against.lists[i], dMaxChange, &vecFailures);
+    JudgeListChange(eKind, against.lists[i], limits, &vecFailures);
     for (const std::string& strFailure : vecFailures)
       pReport->vecFindings.push_back(MakeFinding(
           eKind, CAUSE_CHANGE_TOO_LARGE, 0,

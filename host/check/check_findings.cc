@@ -60,18 +60,24 @@ const char* SeverityName(Severity eSeverity) {
   return kSeverityNames[eSeverity - SEVERITY_IGNORE];
 }
 
-SeverityPolicy::SeverityPolicy() {
-  for (int c = 0; c < kCauseCount; ++c) {
-    eSeverity[c] = kCauses[c].eSeverity;
-    bSet[c] = false;
-  }
-}
-
-bool SeverityPolicy::Set(const std::string& strItem, std::string* pError) {
+bool SeverityPolicy::Set(const std::string& strItem, SettingFrom eSource,
+                         const std::string& strOrigin, std::string* pError) {
   const size_t nEq = strItem.find('=');
+  const std::string strName = strItem.substr(0, nEq);
+  const size_t nColon = strName.find(':');
+  int iScope = kEveryList;
+  bool bScope = true;
+  if (nColon != std::string::npos) {
+    const ListFact* pList = ListFactNamed(strName.substr(0, nColon));
+    bScope = pList != nullptr;
+    if (bScope) iScope = pList->eKind;
+  }
   Cause eCause = CAUSE_NOT_LOADED;
   const bool bCause =
-      nEq != std::string::npos && CauseNamed(strItem.substr(0, nEq), &eCause);
+      bScope && nEq != std::string::npos &&
+      CauseNamed(
+          nColon == std::string::npos ? strName : strName.substr(nColon + 1),
+          &eCause);
   int iLevel = -1;
   for (int i = 0; bCause && i < 4; ++i)
     if (strItem.substr(nEq + 1) == kSeverityNames[i]) iLevel = i;
@@ -79,19 +85,49 @@ bool SeverityPolicy::Set(const std::string& strItem, std::string* pError) {
     std::string strCauses;
     for (int c = 0; c < kCauseCount; ++c)
       strCauses += std::string(c == 0 ? "" : ", ") + kCauses[c].pName;
-    *pError = "--severity " + strItem +
-              ": write CAUSE=error, warning, note or ignore; the causes are " +
+    *pError = strOrigin + " " + strItem +
+              ": write [LIST:]CAUSE=error, warning, note or ignore (LIST "
+              "member, investor or trader); the causes are " +
               strCauses;
     return false;
   }
-  eSeverity[eCause] = static_cast<Severity>(iLevel + SEVERITY_IGNORE);
-  bSet[eCause] = true;
+  Put(iScope, eCause, static_cast<Severity>(iLevel + SEVERITY_IGNORE), eSource);
   return true;
 }
 
-Severity SeverityPolicy::Of(Cause eCause, bool bRaised) const {
-  if (bRaised && !bSet[eCause]) return SEVERITY_ERROR;
-  return eSeverity[eCause];
+void SeverityPolicy::Put(int iScope, Cause eCause, Severity eSeverity,
+                         SettingFrom eSource) {
+  Entry& entry = entries[iScope][eCause];
+  if (entry.bSet && entry.eFrom > eSource) return;
+  entry.bSet = true;
+  entry.eSeverity = eSeverity;
+  entry.eFrom = eSource;
+}
+
+Severity SeverityPolicy::Of(ListKind eList, Cause eCause, bool bRaised) const {
+  if (entries[eList][eCause].bSet) return entries[eList][eCause].eSeverity;
+  if (entries[kEveryList][eCause].bSet)
+    return entries[kEveryList][eCause].eSeverity;
+  if (bRaised) return SEVERITY_ERROR;
+  return kCauses[eCause].eSeverity;
+}
+
+std::vector<SeverityPolicy::Item> SeverityPolicy::Items() const {
+  std::vector<Item> vecItems;
+  for (int iScope = kEveryList; iScope >= 0; --iScope) {
+    const std::string strScope =
+        iScope == kEveryList
+            ? std::string()
+            : std::string(ListFactOf(static_cast<ListKind>(iScope)).pName) +
+                  ":";
+    for (int c = 0; c < kCauseCount; ++c) {
+      const Entry& entry = entries[iScope][c];
+      if (entry.bSet)
+        vecItems.push_back(
+            Item{strScope + kCauses[c].pName, entry.eSeverity, entry.eFrom});
+    }
+  }
+  return vecItems;
 }
 
 bool SeverityOfFailOn(const std::string& strName, int* pSeverity) {

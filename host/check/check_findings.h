@@ -5,8 +5,10 @@
 #define TAVRINK_HOST_CHECK_CHECK_FINDINGS_H_
 
 #include <string>
+#include <vector>
 
 #include "host/records/list_facts.h"
+#include "host/records/setting_from.h"
 
 // By what the back end gets. Error: junk, a wrong identifier, a shifted
 // field, or a record of the file lost. Warning: the format's own limits (a
@@ -66,17 +68,47 @@ Severity CauseSeverity(Cause eCause);
 const char* SeverityName(Severity eSeverity);
 
 // The severity each cause's findings get: the defaults, or what the
-// operator set with --severity CAUSE=LEVEL.
+// operator set with --severity [LIST:]CAUSE=LEVEL, for every list or for one.
+// The most specific setting wins (a list's over every list's); of two
+// settings of one cause and list, the one from the stronger source
+// (SettingFrom), or of the same source the later one.
 struct SeverityPolicy {
-  Severity eSeverity[kCauseCount];
-  bool bSet[kCauseCount];  // set by the operator
-  SeverityPolicy();
-  // Applies "CAUSE=error|warning|note|ignore"; false, with the reason in
-  // *pError, for an unknown cause or level.
-  bool Set(const std::string& strItem, std::string* pError);
-  // The severity of a finding of eCause: the cause's, or an error when
-  // bRaised (see Finding::bRaised) unless the operator set the cause.
-  Severity Of(Cause eCause, bool bRaised) const;
+  // The scope of a setting: one list, or every list.
+  static constexpr int kEveryList = kListCount;
+
+  struct Entry {
+    bool bSet = false;
+    Severity eSeverity = SEVERITY_ERROR;
+    SettingFrom eFrom = FROM_DEFAULT;
+  };
+  // By scope (a ListKind, or kEveryList) and cause.
+  Entry entries[kListCount + 1][kCauseCount];
+
+  // Applies "[LIST:]CAUSE=error|warning|note|ignore" from eSource; false,
+  // with the reason in *pError, for an unknown list, cause or level.
+  // pOrigin names where the item was written ("--severity", a file's line).
+  bool Set(const std::string& strItem, SettingFrom eSource,
+           const std::string& strOrigin, std::string* pError);
+  // The same from the command line's --severity.
+  bool Set(const std::string& strItem, std::string* pError) {
+    return Set(strItem, FROM_COMMAND_LINE, "--severity", pError);
+  }
+  // Sets one entry, unless a stronger source set it before.
+  void Put(int iScope, Cause eCause, Severity eSeverity, SettingFrom eSource);
+  // The severity of a finding of eCause in eList: the list's setting, else
+  // every list's, else an error when bRaised (see Finding::bRaised), else
+  // the cause's default.
+  Severity Of(ListKind eList, Cause eCause, bool bRaised) const;
+
+  // One setting as the reports show it: "investor:empty_list", its level
+  // and where it came from.
+  struct Item {
+    std::string strName;
+    Severity eSeverity;
+    SettingFrom eFrom;
+  };
+  // The settings made, every list's first, by cause.
+  std::vector<Item> Items() const;
 };
 // The severity of a --fail-on name; false for an unknown one. "never" gives
 // a severity above every finding's.

@@ -16,10 +16,9 @@ uint64_t CheckReport::Count(Severity eSeverity) const {
 
 std::string CheckReport::PolicyText() const {
   std::string strText;
-  for (int c = 0; c < kCauseCount; ++c)
-    if (stPolicy.bSet[c])
-      strText += std::string(strText.empty() ? "" : ", ") +
-                 CauseName(static_cast<Cause>(c)) + "=" +
-                 SeverityName(stPolicy.eSeverity[c]);
+  for (const SeverityPolicy::Item& item : stPolicy.Items())
+    strText += std::string(strText.empty() ? "" : ", ") + item.strName + "=" +
+               SeverityName(item.eSeverity) +
+               (item.eFrom == FROM_POLICY_FILE ? " (policy file)" : "");
   return strText.empty() ? "the defaults" : strText;
 }

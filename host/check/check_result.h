@@ -13,7 +13,9 @@
 #include "host/check/check_findings.h"
 #include "host/check/finding_tally.h"
 #include "host/diff/list_changes.h"
+#include "host/diff/max_change.h"
 #include "host/pass/day_pass.h"
+#include "host/records/setting_from.h"
 
 // A list of the day as check reports it: its file as the module got it, and
 // what the program read of it.
@@ -43,17 +45,25 @@ struct MinimumMissed {
 // check --against: the day before, and what changed from it to this day.
 struct AgainstReport {
   bool bGiven = false;
-  std::string strConfig;  // absolute path of the day before's configuration
-  std::string strDate;    // YYYYMMDD, its paths resolved for this day
-  bool bMaxChange = false;
-  double dMaxChange = 0;
+  std::string strConfig;     // absolute path of the day before's configuration
+  std::string strDate;       // YYYYMMDD, its paths resolved for this day
+  ChangeLimits stMaxChange;  // none set when not given
   ListDiff lists[kListCount];
+};
+
+// One setting of the gate in force: "severity investor:empty_list",
+// "warning", from the policy file. Paths in the system's code page.
+struct ShownSetting {
+  std::string strName;
+  std::string strValue;
+  SettingFrom eFrom;
 };
 
 struct CheckReport {
   std::string strConfig;  // absolute path of the configuration
   std::string strDate;    // YYYYMMDD, the day the paths were resolved for
   std::string strFailOn;  // "error", "warning" or "never"
+  std::vector<ShownSetting> vecSettings;  // the gate in force
   SeverityPolicy stPolicy;
   std::map<int, uint64_t> mapIgnored;  // findings left out, by cause
   bool bDateCheck = false;             // [init_date] check_init_date on

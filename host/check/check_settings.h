@@ -9,9 +9,9 @@
 
 #include "host/check/check_findings.h"
 #include "host/day_files/day_paths.h"
+#include "host/diff/max_change.h"
 #include "host/records/list_facts.h"
-
-enum SettingFrom { FROM_DEFAULT, FROM_COMMAND_LINE };
+#include "host/records/setting_from.h"
 
 // A value and its source.
 template <typename T>
@@ -39,13 +39,15 @@ const double kDefaultSettle = 3.0;
 const double kDefaultMaxAge = 22.0;
 
 struct CheckSettings {
+  // The policy file the gate was read from; none when empty.
+  Setting<std::string> strPolicy;
   Setting<std::string> strModule;  // path of the module
   Setting<std::string> strConfig;  // the day's configuration
   Setting<Day> day;                // its paths' date templates resolve for it
   // The least severity that fails the day: "error", "warning" or "never".
   Setting<std::string> strFailOn = std::string("error");
   Setting<long long> nMin[kListCount];  // records each list must send
-  // Each cause's severity; its bSet tells the causes the operator set.
+  // Each cause's severity, for every list or one, each with its source.
   Setting<SeverityPolicy> stPolicy;
   // YYYYMMDD, the trading date the module is given; the configuration's
   // when empty.
@@ -53,9 +55,10 @@ struct CheckSettings {
   // The day before, whose change to this day is judged too; none when
   // empty.
   Setting<std::string> strAgainst;
-  Setting<Day> dayAgainst;   // its paths' day
-  Setting<bool> bMaxChange;  // past dMaxChange percent a list fails
-  Setting<double> dMaxChange;
+  Setting<Day> dayAgainst;  // its paths' day
+  // Past these a list's change from the day before fails; each limit with
+  // its source.
+  ChangeLimits stMaxChange;
   // Watches the files until they have stayed the same dSettle seconds
   // (none when 0), from before they are read, at most dWait seconds.
   Setting<double> dSettle = kDefaultSettle;

@@ -12,7 +12,8 @@ void JudgeVerdict(const CheckSettings& settings, const CCompareStream* pStreams,
   std::vector<Finding>& vecFindings = pReport->vecFindings;
   size_t nKept = 0;
   for (Finding& finding : vecFindings) {
-    finding.eSeverity = policy.Of(finding.eCause, finding.bRaised);
+    finding.eSeverity =
+        policy.Of(finding.eList, finding.eCause, finding.bRaised);
     if (finding.eSeverity == SEVERITY_IGNORE) {
       ++pReport->mapIgnored[finding.eCause];
       continue;
@@ -37,7 +38,8 @@ void JudgeVerdict(const CheckSettings& settings, const CCompareStream* pStreams,
     if (!pStreams[i].Streams()) continue;
     for (const auto& stKept : pStreams[i].KeptByCause()) {
       const Cause eCause = static_cast<Cause>(stKept.first.first);
-      const Severity eSeverity = policy.Of(eCause, stKept.first.second);
+      const Severity eSeverity =
+          policy.Of(static_cast<ListKind>(i), eCause, stKept.first.second);
       if (eSeverity == SEVERITY_IGNORE)
         pReport->mapIgnored[eCause] += stKept.second;
       else

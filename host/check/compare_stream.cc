@@ -29,7 +29,8 @@ class CReplay : public FindingSink {
       : m_stream(stream), m_vecHeads(vecHeads), m_policy(policy), m_fn(fn) {}
   void push_back(const Finding& finding) override {
     Finding given = finding;
-    given.eSeverity = m_policy.Of(finding.eCause, finding.bRaised);
+    given.eSeverity =
+        m_policy.Of(finding.eList, finding.eCause, finding.bRaised);
     if (given.eSeverity == SEVERITY_IGNORE) return;
     const int iHead = m_stream.HeadOf(finding);
     if (iHead < 0) {
@@ -37,7 +38,7 @@ class CReplay : public FindingSink {
       return;
     }
     Finding head = m_vecHeads[iHead];
-    head.eSeverity = m_policy.Of(head.eCause, head.bRaised);
+    head.eSeverity = m_policy.Of(head.eList, head.eCause, head.bRaised);
     m_fn(given, &head);
   }
 

@@ -12,6 +12,7 @@
 #include "host/check/list_reading.h"
 #include "host/check/pass_rules.h"
 #include "host/check/settle_files.h"
+#include "host/check/shown_settings.h"
 #include "host/check/stale_rules.h"
 #include "host/day_files/day_paths.h"
 #include "host/day_files/ini_config.h"
@@ -273,6 +274,7 @@ int ReadDay(const CheckSettings& settings, CFileWatch* pWatch,
   report.strConfig = day.strConfig;
   report.strDate = day.strDate;
   report.strFailOn = settings.strFailOn.value;
+  report.vecSettings = ShowSettings(settings);
   report.stPolicy = settings.stPolicy.value;
   SetTradingDate(settings, &pJudgment->config, &report);
   if (pWatch != nullptr) pWatch->Start(day.lists);

@@ -1,6 +1,7 @@
 #include "host/commands/check_command.h"
 
 #include "host/check/day_check.h"
+#include "host/check/gate_policy.h"
 #include "host/commands/command_fail.h"
 #include "host/commands/option_values.h"
 #include "host/output/check_report.h"
@@ -16,15 +17,30 @@ SettingFrom FromOf(const CheckOptions& options, const char* pOption) {
 
 }  // namespace
 
+// The settings check judges by: the defaults, the policy file's over them,
+// the command line's over both, each value checked.
 bool ReadCheckSettings(const CheckOptions& options, CheckSettings* pSettings,
                        std::string* pError) {
   CheckSettings& settings = *pSettings;
   auto from = [&options](const char* pOption) {
     return FromOf(options, pOption);
   };
+  // A value of the command line, unless it is only its default and the
+  // policy file gave one.
+  auto put = [&](auto* pSetting, auto value, const char* pOption) {
+    if (from(pOption) == FROM_COMMAND_LINE || pSetting->eFrom == FROM_DEFAULT)
+      pSetting->Set(value, from(pOption));
+  };
   settings.strModule.Set(options.strModule, from("--module"));
   settings.strConfig.Set(options.strConfig, from("--config"));
-  settings.strFailOn.Set(options.strFailOn, from("--fail-on"));
+  Day day = Today();
+  if (!ParseDayOption("--date", options.strDate, &day, pError)) return false;
+  settings.day.Set(day, from("--date"));
+  DayBeforePolicy dayBefore;
+  if (!options.strPolicy.empty() &&
+      !ReadGatePolicy(options.strPolicy, &settings, &dayBefore, pError))
+    return false;
+  put(&settings.strFailOn, options.strFailOn, "--fail-on");
   for (const std::string& strItem : options.vecMin) {
     ListKind eList = LIST_MEMBER;
     long long nMin = 0;
@@ -33,10 +49,11 @@ bool ReadCheckSettings(const CheckOptions& options, CheckSettings* pSettings,
   }
   for (const std::string& strItem : options.vecSeverity)
     if (!settings.stPolicy.value.Set(strItem, pError)) return false;
-  settings.stPolicy.eFrom = from("--severity");
-  Day day = Today();
-  if (!ParseDayOption("--date", options.strDate, &day, pError)) return false;
-  settings.day.Set(day, from("--date"));
+  put(&settings.stPolicy, settings.stPolicy.value, "--severity");
+  for (const std::string& strItem : options.vecMaxChange)
+    if (!settings.stMaxChange.Set(strItem, FROM_COMMAND_LINE, "--max-change",
+                                  pError))
+      return false;
   Day trading;
   if (!ParseDayOption("--trading-date", options.strTradingDate, &trading,
                       pError))
@@ -46,11 +63,16 @@ bool ReadCheckSettings(const CheckOptions& options, CheckSettings* pSettings,
   if (!ParseDayOption("--against-date", options.strAgainstDate, &day, pError))
     return false;
   settings.dayAgainst.Set(day, from("--against-date"));
-  settings.bMaxChange.Set(options.bMaxChange, from("--max-change"));
-  settings.dMaxChange.Set(options.dMaxChange, from("--max-change"));
-  settings.dSettle.Set(options.dSettle, from("--settle"));
-  settings.dWait.Set(options.dWait, from("--wait"));
-  settings.dMaxAge.Set(options.dMaxAge, from("--max-age"));
+  SetDayBefore(dayBefore, &settings);
+  put(&settings.dSettle, options.dSettle, "--settle");
+  put(&settings.dWait, options.dWait, "--wait");
+  put(&settings.dMaxAge, options.dMaxAge, "--max-age");
+  if (settings.stMaxChange.Any() && settings.strAgainst.value.empty()) {
+    *pError =
+        "the change limits (--max-change, a policy's [max_change]) need the "
+        "day before: --against FILE, or [day_before] config in the policy";
+    return false;
+  }
   return true;
 }
 

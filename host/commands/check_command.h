@@ -24,14 +24,16 @@ struct CheckOptions {
   ReportOptions stReport;
   std::string strFailOn = "error";
   std::vector<std::string> vecMin;  // "member=N", "investor=N", "trader=N"
-  // "CAUSE=error|warning|note|ignore", in order: the later one wins.
+  // "[LIST:]CAUSE=error|warning|note|ignore", in order: the later one of a
+  // cause and list wins.
   std::vector<std::string> vecSeverity;
   std::string strTradingDate;  // YYYYMMDD; the INI's when empty
   // --against: the day before, whose change to this day is judged too.
   std::string strAgainst;
   std::string strAgainstDate;  // its --date; this day's when empty
-  bool bMaxChange = false;
-  double dMaxChange = 0;
+  // "[LIST:][KIND=]PCT", in order.
+  std::vector<std::string> vecMaxChange;
+  std::string strPolicy;  // --policy: the gate's file; none when empty
   // --settle: wait until the files have stayed the same this long, at
   // most --wait seconds.
   double dSettle = kDefaultSettle;

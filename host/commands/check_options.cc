@@ -1,10 +1,8 @@
 // check's part of the command line.
 #include <CLI/CLI.hpp>
-#include <iostream>
 
 #include "host/commands/check_command.h"
 #include "host/commands/command_options.h"
-#include "host/pass/exit_codes.h"
 
 void AddCheckOptions(CLI::App* pCheck, CheckOptions* pOptions) {
   CheckOptions& check = *pOptions;
@@ -33,8 +31,9 @@ void AddCheckOptions(CLI::App* pCheck, CheckOptions* pOptions) {
   pCheck
       ->add_option("--severity", check.vecSeverity,
                    "Give CAUSE's findings this severity (error, warning, "
-                   "note or ignore); may be repeated")
-      ->type_name("CAUSE=LEVEL");
+                   "note or ignore), in every list or in LIST's alone; "
+                   "may be repeated")
+      ->type_name("[LIST:]CAUSE=LEVEL");
   AddDayOption(pCheck, "--trading-date", &check.strTradingDate,
                "The trading date the member file's date is checked "
                "against (default: the configuration's)");
@@ -44,10 +43,14 @@ void AddCheckOptions(CLI::App* pCheck, CheckOptions* pOptions) {
   AddDayOption(pCheck, "--against-date", &check.strAgainstDate,
                "Resolve --against's date templates for this day "
                "(default: --date's)");
-  AddPercentOption(pCheck, "--max-change", &check.dMaxChange,
-                   "With --against: fail when a list's added, removed "
-                   "and changed records exceed PCT percent of the day "
-                   "before's, or it shrinks by more");
+  AddMaxChangeOption(pCheck, &check.vecMaxChange,
+                     "With the day before: fail when a list's added, "
+                     "removed and changed records exceed PCT percent of "
+                     "the day before's, or it shrinks by more");
+  AddFileOption(pCheck, "--policy", &check.strPolicy,
+                "Read the gate (severities, change limits, the day before, "
+                "minimums, settling) from this INI file; the command line's "
+                "options override it");
   pCheck
       ->add_option("--settle", check.dSettle,
                    "Judge the files only once their size and time have "
@@ -84,12 +87,5 @@ CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
 
 int FinishCheckOptions(const CLI::App& check, CheckOptions* pOptions) {
   pOptions->setGiven = GivenOptions(check);
-  pOptions->bMaxChange = pOptions->setGiven.count("--max-change") > 0;
-  if (pOptions->bMaxChange && pOptions->setGiven.count("--against") == 0) {
-    std::cerr << check.get_name()
-              << ": --max-change needs the day before as --against "
-                 "FILE\n";
-    return EXIT_USAGE;
-  }
   return -1;
 }

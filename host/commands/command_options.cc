@@ -24,11 +24,16 @@ CLI::Option* AddDayOption(CLI::App* pApp, const char* pName, std::string* pDay,
   return pApp->add_option(pName, *pDay, pHelp)->type_name("YYYYMMDD");
 }
 
-CLI::Option* AddPercentOption(CLI::App* pApp, const char* pName,
-                              double* pPercent, const char* pHelp) {
-  return pApp->add_option(pName, *pPercent, pHelp)
-      ->type_name("PCT")
-      ->check(CLI::NonNegativeNumber);
+CLI::Option* AddMaxChangeOption(CLI::App* pApp,
+                                std::vector<std::string>* pLimits,
+                                const char* pHelp) {
+  return pApp
+      ->add_option("--max-change", *pLimits,
+                   std::string(pHelp) +
+                       "; LIST (member, investor, trader) and KIND (added, "
+                       "removed, changed) narrow a limit, the most specific "
+                       "wins; may be repeated")
+      ->type_name("[LIST:][KIND=]PCT");
 }
 
 void AddOutputOption(CLI::App* pApp, ReportOptions* pReport) {

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/commands/report_run.h"
 
@@ -26,9 +27,11 @@ CLI::Option* AddFileOption(CLI::App* pApp, const char* pName,
 // (ParseDayOption), which names a wrong one.
 CLI::Option* AddDayOption(CLI::App* pApp, const char* pName, std::string* pDay,
                           const char* pHelp);
-// --max-change PCT: a percentage, 0 or more.
-CLI::Option* AddPercentOption(CLI::App* pApp, const char* pName,
-                              double* pPercent, const char* pHelp);
+// --max-change [LIST:][KIND=]PCT, repeatable: the limits are read by the
+// command (ChangeLimits::Set), which names a wrong one.
+CLI::Option* AddMaxChangeOption(CLI::App* pApp,
+                                std::vector<std::string>* pLimits,
+                                const char* pHelp);
 
 // A report's own options: --output FILE, and the page (--html FILE,
 // --html-rows N) and --all; pRows names the rows of a group ("findings of

@@ -38,10 +38,12 @@ int DiffCommand(const DiffOptions& options) {
   settings.strBefore = options.strConfig;
   settings.strAfter =
       options.strAgainst.empty() ? options.strConfig : options.strAgainst;
-  settings.bMaxChange = options.bMaxChange;
-  settings.dMaxChange = options.dMaxChange;
   settings.dayBefore = Today();
   std::string strError;
+  for (const std::string& strItem : options.vecMaxChange)
+    if (!settings.stMaxChange.Set(strItem, FROM_COMMAND_LINE, "--max-change",
+                                  &strError))
+      return Fail(EXIT_USAGE, strError);
   if (!ParseDayOption("--date", options.strDate, &settings.dayBefore,
                       &strError))
     return Fail(EXIT_USAGE, strError);

@@ -4,6 +4,7 @@
 #define TAVRINK_HOST_COMMANDS_DIFF_COMMAND_H_
 
 #include <string>
+#include <vector>
 
 #include "host/commands/report_run.h"
 
@@ -18,8 +19,8 @@ struct DiffOptions {
   std::string strDate;         // of strConfig, YYYYMMDD; today when empty
   std::string strAgainstDate;  // of strAgainst; strDate when empty
   ReportOptions stReport;
-  bool bMaxChange = false;
-  double dMaxChange = 0;  // percent
+  // "[LIST:][KIND=]PCT": the change limits, none when empty.
+  std::vector<std::string> vecMaxChange;
 };
 
 // Declares diff and its options on the program's command line, into

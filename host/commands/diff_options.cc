@@ -28,18 +28,17 @@ CLI::App* AddDiffCommand(CLI::App* pApp, DiffOptions* pOptions) {
   AddFormatOption(pDiff, &diff.stReport.strFormat,
                   "Report as text or JSON lines");
   AddOutputOption(pDiff, &diff.stReport);
-  AddPercentOption(pDiff, "--max-change", &diff.dMaxChange,
-                   "Exit with code 10 when a list's added, removed and "
-                   "changed records exceed PCT percent of the day "
-                   "before's, or it shrinks by more");
+  AddMaxChangeOption(pDiff, &diff.vecMaxChange,
+                     "Exit with code 10 when a list's added, removed and "
+                     "changed records exceed PCT percent of the day "
+                     "before's, or it shrinks by more");
   AddPageOptions(pDiff, &diff.stReport, "changes of each kind");
   AddAllFlag(pDiff, &diff.stReport, "change of a group");
   return pDiff;
 }
 
-int FinishDiffOptions(const CLI::App& diff, DiffOptions* pOptions) {
+int FinishDiffOptions(const CLI::App& diff, DiffOptions* /*pOptions*/) {
   const std::set<std::string> setGiven = GivenOptions(diff);
-  pOptions->bMaxChange = setGiven.count("--max-change") > 0;
   if (setGiven.count("--against") == 0 &&
       setGiven.count("--against-date") == 0) {
     std::cerr << "diff: give the day after as --against FILE or "

@@ -1,6 +1,7 @@
 // How much a list may change from one day to the next: the share of the
-// day before's records added, removed or changed, against --max-change.
-// diff fails on it; check --against judges it as a finding of the day.
+// day before's records added, removed or changed, against the limits of
+// --max-change [LIST:][KIND=]PCT. diff fails on them; check --against
+// judges them as findings of the day.
 #ifndef TAVRINK_HOST_DIFF_CHANGE_LIMITS_H_
 #define TAVRINK_HOST_DIFF_CHANGE_LIMITS_H_
 
@@ -9,6 +10,8 @@
 
 #include "host/diff/diff_result.h"
 #include "host/diff/list_changes.h"
+#include "host/diff/max_change.h"
+#include "host/records/list_facts.h"
 
 // The share of yesterday's records that were added, removed or changed, in
 // percent, rounded to two decimals; false when yesterday sent none and
@@ -17,17 +20,20 @@ bool ChangePercent(const ListDiff& diff, double* pPercent);
 
 // "12.50%": a share as the reports show it.
 std::string PercentText(double dPercent);
-// "12.5" for 12.5, "10" for 10: --max-change as the operator wrote it.
+// "12.5" for 12.5, "10" for 10: a limit as the operator wrote it.
 std::string NumberText(double d);
 
-// What --max-change PCT finds of one list, in words: its changes past the
-// share, its shrinking past it.
-void JudgeListChange(const ListDiff& diff, double dMaxChange,
+// What the limits find of one list, in words, one failure per limit
+// passed: the kinds of change judged together by a total past it (a list
+// that sent nothing the day before passes none on any change), a kind
+// past its own, the shrinking past the limit of the removed; a failure
+// that counts changed records names the fields that moved most.
+void JudgeListChange(ListKind eList, const ListDiff& diff,
+                     const ChangeLimits& limits,
                      std::vector<std::string>* pFailures);
 
-// Applies --max-change PCT: a list whose added, removed and changed records
-// together exceed PCT percent of yesterday's count (any, when yesterday
-// sent none), or that shrinks by more than PCT percent, fails the run.
-void JudgeMaxChange(double dMaxChange, DiffReport* pReport);
+// Applies the limits to every list of the report; a list past one fails
+// the run.
+void JudgeMaxChange(const ChangeLimits& limits, DiffReport* pReport);
 
 #endif  // TAVRINK_HOST_DIFF_CHANGE_LIMITS_H_

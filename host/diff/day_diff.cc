@@ -87,6 +87,6 @@ int DiffDays(const DiffSettings& settings, DiffSink* pSink, DiffReport* pReport,
   AddNotes("before", report.stBefore.vecNotes, &report.vecNotes);
   AddNotes("after", report.stAfter.vecNotes, &report.vecNotes);
   NoteCodePage(&report.vecNotes);
-  if (settings.bMaxChange) JudgeMaxChange(settings.dMaxChange, &report);
+  if (settings.stMaxChange.Any()) JudgeMaxChange(settings.stMaxChange, &report);
   return EXIT_DONE;
 }

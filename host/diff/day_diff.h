@@ -10,6 +10,7 @@
 #include "host/day_files/day_paths.h"
 #include "host/diff/diff_result.h"
 #include "host/diff/list_changes.h"
+#include "host/diff/max_change.h"
 
 struct DiffSettings {
   std::string strModule;
@@ -17,8 +18,7 @@ struct DiffSettings {
   Day dayBefore;
   std::string strAfter;  // and of the day after
   Day dayAfter;
-  bool bMaxChange = false;  // past dMaxChange percent a list fails
-  double dMaxChange = 0;
+  ChangeLimits stMaxChange;  // past one a list fails; none when not given
 };
 
 // Where the changes go, one at a time, as they are found: the writers

@@ -10,15 +10,15 @@
 
 #include "host/diff/change_tally.h"
 #include "host/diff/list_changes.h"
+#include "host/diff/max_change.h"
 #include "host/pass/day_pass.h"
 
 struct DiffReport {
   DayPass stBefore;  // the days, without their records
   DayPass stAfter;
   ListDiff lists[kListCount];
-  CChangeTally stChanges;   // counted, and the first rows kept
-  bool bMaxChange = false;  // --max-change given
-  double dMaxChange = 0;
+  CChangeTally stChanges;                // counted, and the first rows kept
+  ChangeLimits stLimits;                 // --max-change, none when not given
   std::vector<std::string> vecFailures;  // why --max-change fails the run
   std::vector<std::string> vecNotes;     // the days' notes, marked by day
   bool bAccepted = true;  // the verdict: no list past --max-change

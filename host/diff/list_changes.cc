@@ -116,6 +116,9 @@ class CListDiffer {
     for (size_t i = 0; i < vecBefore.size() && i < vecAfter.size(); ++i) {
       if (vecBefore[i] == vecAfter[i]) continue;
       bChanged = true;
+      if (m_diff.vecFieldChanges.size() <= i)
+        m_diff.vecFieldChanges.resize(i + 1);
+      ++m_diff.vecFieldChanges[i];
       Change change = Make(CHANGE_CHANGED, strKey, nOccurrence);
       change.iField = static_cast<int>(i);
       change.strBefore = ShowGbk(vecBefore[i]).strUtf8;

@@ -58,6 +58,8 @@ struct ListDiff {
   uint64_t nRemoved = 0;
   uint64_t nChanged = 0;     // records with at least one changed field
   uint64_t nDuplicates = 0;  // keys sent more than once on either day
+  // Changed records by field: how often each of the list's fields moved.
+  std::vector<uint64_t> vecFieldChanges;
 
   uint64_t Changes() const { return nAdded + nRemoved + nChanged; }
 };

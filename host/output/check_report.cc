@@ -91,11 +91,15 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
   summary["verdict"] = report.bAccepted ? "pass" : "fail";
   summary["fail_on"] = report.strFailOn;
   Json policy = Json::object();
-  for (int c = 0; c < kCauseCount; ++c)
-    if (report.stPolicy.bSet[c])
-      policy[CauseName(static_cast<Cause>(c))] =
-          SeverityName(report.stPolicy.eSeverity[c]);
+  for (const SeverityPolicy::Item& item : report.stPolicy.Items())
+    policy[item.strName] = SeverityName(item.eSeverity);
   summary["severity_policy"] = policy;
+  Json settings = Json::array();
+  for (const ShownSetting& setting : report.vecSettings)
+    settings.push_back({{"name", setting.strName},
+                        {"value", ShowSystemText(setting.strValue)},
+                        {"from", SettingFromName(setting.eFrom)}});
+  summary["settings"] = settings;
   Json ignored = Json::object();
   for (const auto& stIgnored : report.mapIgnored)
     ignored[CauseName(static_cast<Cause>(stIgnored.first))] = stIgnored.second;
@@ -117,8 +121,8 @@ void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {
     Json item;
     item["config"] = ShowSystemText(against.strConfig);
     item["date"] = against.strDate;
-    item["max_change"] =
-        against.bMaxChange ? Json(against.dMaxChange) : Json(nullptr);
+    item["max_change"] = MaxChangeJson(against.stMaxChange);
+    item["change_limits"] = ChangeLimitsJson(against.stMaxChange);
     Json changes = Json::object();
     for (int i = 0; i < kListCount; ++i) {
       const ListDiff& diff = against.lists[i];
@@ -178,6 +182,14 @@ void WriteCheckText(const CheckReport& report, size_t nShown,
        {"severities", report.PolicyText()},
        {"files watched", WatchText(report)}},
       "  ", out);
+
+  out << "\nsettings\n";
+  std::vector<ReportRow> vecSettings = {{"setting", "value", "from"}};
+  for (const ShownSetting& setting : report.vecSettings)
+    vecSettings.push_back({setting.strName,
+                           EscapeControls(ShowSystemText(setting.strValue)),
+                           SettingFromName(setting.eFrom)});
+  PrintReportTable(vecSettings, "  ", out);
 
   out << "\nfiles\n";
   std::vector<ReportRow> vecFiles = {{"list", "loaded", "in file", "sent",

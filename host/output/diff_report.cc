@@ -138,8 +138,7 @@ void WriteDiffJsonSummary(const DiffReport& report, std::ostream& out) {
   summary["before"] = DayJson(report.stBefore);
   summary["after"] = DayJson(report.stAfter);
   summary["verdict"] = report.bAccepted ? "pass" : "fail";
-  summary["max_change"] =
-      report.bMaxChange ? Json(report.dMaxChange) : Json(nullptr);
+  summary["max_change"] = MaxChangeJson(report.stLimits);
   Json lists = Json::object();
   for (int i = 0; i < kListCount; ++i) {
     const ListDiff& diff = report.lists[i];
@@ -157,6 +156,7 @@ void WriteDiffJsonSummary(const DiffReport& report, std::ostream& out) {
   }
   summary["lists"] = lists;
   summary["failures"] = report.vecFailures;
+  summary["change_limits"] = ChangeLimitsJson(report.stLimits);
   summary["notes"] = report.vecNotes;
   // The waits for the module's quiet time, which are not its work.
   Json waits = Json::object();
@@ -204,11 +204,11 @@ void WriteDiffText(const DiffReport& report, size_t nShown, std::ostream& out) {
       out << "  " << EscapeControls(strNote) << '\n';
   }
   out << "\nverdict: " << (report.bAccepted ? "pass" : "FAIL");
-  if (!report.bMaxChange) {
+  if (!report.stLimits.Any()) {
     out << " (no --max-change given)";
   } else if (report.bAccepted) {
     out << " (no list changed by more than --max-change "
-        << NumberText(report.dMaxChange) << "%)";
+        << report.stLimits.Text() << ")";
   } else {
     std::string strReasons;
     for (const std::string& strFailure : report.vecFailures)

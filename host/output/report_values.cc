@@ -15,3 +15,16 @@ Json NumberOrNull(bool bKnown, uint64_t n) {
 Json TextOrNull(bool bKnown, const std::string& strText) {
   return bKnown ? Json(strText) : Json(nullptr);
 }
+
+Json MaxChangeJson(const ChangeLimits& limits) {
+  const ChangeLimits::Entry& entry =
+      limits.entries[ChangeLimits::kEveryList][LIMIT_TOTAL];
+  return entry.bSet ? Json(entry.dPercent) : Json(nullptr);
+}
+
+Json ChangeLimitsJson(const ChangeLimits& limits) {
+  Json items = Json::object();
+  for (const ChangeLimits::Item& item : limits.Items())
+    items[item.strName] = item.dPercent;
+  return items;
+}

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "host/diff/max_change.h"
+
 typedef nlohmann::ordered_json Json;
 
 // "1 error", "2 errors".
@@ -20,5 +22,11 @@ std::string JsonLine(const Json& line);
 Json NumberOrNull(bool bKnown, uint64_t n);
 // strText, or null when there is none.
 Json TextOrNull(bool bKnown, const std::string& strText);
+
+// The bare --max-change PCT (every list, every kind together), or null:
+// the summary's "max_change" as scripts have read it.
+Json MaxChangeJson(const ChangeLimits& limits);
+// Every limit set, by the policy file's key: {"total":5,"investor:added":10}.
+Json ChangeLimitsJson(const ChangeLimits& limits);
 
 #endif  // TAVRINK_HOST_OUTPUT_REPORT_VALUES_H_

@@ -155,6 +155,13 @@ void WriteCheckHtml(const CheckReport& report, size_t nRows, std::ostream& out,
       << "</td></tr><tr><th>timer calls</th><td>" << report.nTimerCalls
       << "</td></tr><tr><th>files watched</th><td id=\"watch\">"
       << HtmlText(WatchText(report)) << "</td></tr></table>\n";
+  out << "<table class=\"facts\" id=\"settings\"><thead><tr><th>setting</th>"
+         "<th>value</th><th>from</th></tr></thead><tbody>\n";
+  for (const ShownSetting& setting : report.vecSettings)
+    out << "<tr><td>" << HtmlText(setting.strName) << "</td><td>"
+        << HtmlText(ShowSystemText(setting.strValue)) << "</td><td>"
+        << SettingFromName(setting.eFrom) << "</td></tr>\n";
+  out << "</tbody></table>\n";
   if (!report.vecMinimumsMissed.empty()) {
     out << "<ul id=\"minimums\">\n";
     for (const MinimumMissed& missed : report.vecMinimumsMissed)

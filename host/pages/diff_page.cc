@@ -180,8 +180,8 @@ std::string ShareText(const ListDiff& diff) {
 
 void WriteDiffHtml(const DiffReport& report, size_t nRows, std::ostream& out) {
   std::string strVerdict = report.bAccepted ? "pass" : "FAIL";
-  if (report.bMaxChange)
-    strVerdict += " (--max-change " + NumberText(report.dMaxChange) + "%)";
+  if (report.stLimits.Any())
+    strVerdict += " (--max-change " + report.stLimits.Text() + ")";
   else
     strVerdict += " (no --max-change given)";
   WritePageStart("tavrink-host diff " + report.stBefore.strDate + " → " +

@@ -64,7 +64,7 @@ TEST(CheckSeverity, PolicyGivesEachFindingItsSeverity) {
     std::string strError;
     for (const char* pItem : c.vecSet)
       ASSERT_TRUE(policy.Set(pItem, &strError));
-    EXPECT_EQ(policy.Of(c.eCause, c.bRaised), c.eExpected);
+    EXPECT_EQ(policy.Of(LIST_INVESTOR, c.eCause, c.bRaised), c.eExpected);
   }
   SeverityPolicy policy;
   std::string strError;

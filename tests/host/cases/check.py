@@ -78,6 +78,52 @@ AGAINST_EXAMPLE = ["--against", EXAMPLE_CONFIG, "--max-change", "5"]
 TOMORROW = member_file_named("bondmbrinfo20201106.xml",
                              "bondmbrinfoYYYYMMDD.xml")
 MISBEHAVING = Target("module_that_misbehaves")
+
+
+def policy_file(text):
+    """A policy file gate.ini in the day's folder."""
+    return lambda day: day.write("gate.ini", text.encode())
+
+
+def appended(name, text):
+    return lambda day: day.write(name, day.read(name) + text.encode("gbk"))
+
+
+# A holiday's investor file is empty; accepted for investors alone.
+HOLIDAY = ["--severity", "investor:empty_list=warning"]
+# An error page delivered as the member file: no member in it.
+ERROR_PAGE = lambda day: day.write(
+    MEMBERS, b"<html><body><h1>404 Not Found</h1></body></html>\r\n")
+# Two investors more than the day before: 2 of 36, 5.56%.
+TWO_NEW_INVESTORS = appended(
+    INVESTORS, "A000000901\t100001\t新开投资者甲\t01\r\n"
+    "A000000902\t100001\t新开投资者乙\t01\r\n")
+# Three investors renamed.
+RENAMED_INVESTORS = replace(INVESTORS, b"\t01\r\n", "改\t01\r\n".encode("gbk"),
+                            3)
+# A standing gate: holidays' investors accepted, the day before named by a
+# template (the example day's files have none: it is the same day).
+GATE = """; the morning gate
+[check]
+fail_on = error
+settle = 0
+[severity]
+investor:empty_list = warning
+[max_change]
+total = 5
+investor:added = 10
+[min]
+member = 30
+[day_before]
+config = {before}
+date = previous_weekday
+holidays = 20201104
+"""
+
+
+def gate(before="tavrink.ini", members=30):
+    return policy_file(GATE.format(before=before).replace(
+        "member = 30", "member = %d" % members))
 MEMBERS_DAY = day_of("members")
 
 CASES = [
@@ -307,6 +353,33 @@ CASES = [
              args=["--severity", "wrong_encoding=warning"],
              causes={"wrong_encoding": "warning"}),
 
+
+    # ---- A policy an operator states ---------------------------------------
+    made_day("holiday_investors_accepted", empty(INVESTORS), args=HOLIDAY,
+             causes={"empty_list": "warning"}),
+    # The error page is named for what it is, the members' error; the
+    # investors' empty list stays the warning the rule made it.
+    made_day("holiday_rule_leaves_members_alone", empty(INVESTORS),
+             ERROR_PAGE, args=HOLIDAY, rc=FAIL,
+             causes={"wrong_format": "error", "empty_list": "warning"}),
+    made_day("new_investors_past_a_bare_limit", TWO_NEW_INVESTORS,
+             args=AGAINST_EXAMPLE, rc=FAIL, causes={"change_too_large": ANY}),
+    made_day("new_investors_within_their_own_limit", TWO_NEW_INVESTORS,
+             args=AGAINST_EXAMPLE + ["--max-change", "investor:added=10"]),
+    made_day("renamed_investors_past_the_changed_limit", RENAMED_INVESTORS,
+             args=AGAINST_EXAMPLE + ["--max-change", "investor:changed=5"],
+             rc=FAIL, causes={"change_too_large": "error"}),
+    made_day("policy_file", gate(), empty(INVESTORS),
+             args=["--policy", "gate.ini"], folder="日 报 文件",
+             causes={"empty_list": "warning"}, windows=True),
+    made_day("command_line_over_policy_file", gate(),
+             empty(INVESTORS),
+             args=["--policy", "gate.ini", "--severity",
+                   "investor:empty_list=error"], rc=FAIL,
+             causes={"empty_list": "error"}),
+    made_day("policy_minimum", gate(members=100),
+             args=["--policy", "gate.ini"], rc=FAIL),
+
     # ---- What the operator reads of a made day ---------------------------
     told("ini_utf16", recode(CONFIG, "utf-8", "utf-16"),
          args=["check", "--config", CONFIG], rc=3,
@@ -329,11 +402,43 @@ CASES = [
          stdout_has=["severities     duplicate_id=error, cut=note"]),
     told("unknown_level",
          args=["check", "--config", CONFIG, "--severity", "cut=loud"], rc=2,
-         stderr_has=["--severity cut=loud: write CAUSE=error, warning, note "
-                     "or ignore; the causes are config_typo, "]),
+         stderr_has=["--severity cut=loud: write [LIST:]CAUSE=error, "
+                     "warning, note or ignore (LIST member, investor or "
+                     "trader); the causes are config_typo, "]),
     told("unknown_cause",
          args=["check", "--config", CONFIG, "--severity", "long=note"], rc=2,
-         stderr_has=["--severity long=note: write CAUSE="]),
+         stderr_has=["--severity long=note: write [LIST:]CAUSE="]),
+    told("policy_in_force_shown", gate(before=EXAMPLE_CONFIG),
+         TWO_NEW_INVESTORS,
+         args=check_in_day(["--policy", "gate.ini", "--max-change",
+                            "investor:added=1"]), rc=FAIL,
+         stdout_has=[
+             '{"name":"severity investor:empty_list","value":"warning",'
+             '"from":"policy file"}',
+             '{"name":"max_change investor:added","value":"1%",'
+             '"from":"command line"}',
+             # Thursday's day before, the Wednesday a holiday: Tuesday.
+             '{"name":"day_before date","value":"20201103",'
+             '"from":"policy file"}',
+             "2 records added (5.56% of 36), more than --max-change "
+             "investor:added=1%"]),
+    told("renamed_investors_name_the_fields", RENAMED_INVESTORS,
+         args=check_in_day(AGAINST_EXAMPLE[:-2] +
+                           ["--max-change", "investor:changed=5"]), rc=FAIL,
+         stdout_has=["3 records changed (8.33% of 36), more than "
+                     "--max-change investor:changed=5%; fields changed "
+                     "most: "]),
+    told("policy_unknown_key", policy_file("[severity]\ncut = note\n"
+                                           "[check]\nfail_onn = error\n"),
+         args=["check", "--config", CONFIG, "--policy", "gate.ini"], rc=2,
+         stderr_has=["gate.ini line 4: unknown key fail_onn in [check]"]),
+    told("policy_unknown_section", policy_file("[severities]\ncut = note\n"),
+         args=["check", "--config", CONFIG, "--policy", "gate.ini"], rc=2,
+         stderr_has=["gate.ini line 1: unknown section [severities]"]),
+    told("policy_limits_need_the_day_before",
+         policy_file("[max_change]\ntotal = 5\n"),
+         args=["check", "--config", CONFIG, "--policy", "gate.ini"], rc=2,
+         stderr_has=["need the day before"]),
     told("ignored_counted",
          args=["check", "--config", CONFIG, "--format", "json",
                "--severity", "not_in_gbk=ignore"], rc=PASS,
