@@ -7,6 +7,7 @@ leaves the day's own files as they were, bytes and times."""
 import codecs
 
 from .case import EXAMPLE_CONFIG, Built, Case, InDay, fixture
+from .check import policy_file
 from .days import (CONFIG, INVESTORS, MEMBERS, TRADERS, Day, cut_inside,
                    drop_field, fields_separated_by, gzip_bomb, gzipped,
                    gzipped_so, member_file_named, moved, prepend, recode,
@@ -34,11 +35,11 @@ def repair_args(*extra):
 
 
 def repaired(name, *changes, has=(), windows=False, sends_as=EXAMPLE_CONFIG,
-             **checks):
+             args=(), **checks):
     """A day mended: repair lists what it did, its check of the copy passes
     (exit 0), and the copy passes check again and sends what sends_as
     sends."""
-    return Case("repair_" + name, repair_args(), rc=0, windows=windows,
+    return Case("repair_" + name, repair_args(*args), rc=0, windows=windows,
                 group="repair_days", day=Day(changes=changes),
                 stdout_has=has, copy_checked=True, copy_sends_as=sends_as,
                 **checks)
@@ -103,6 +104,17 @@ CASES = [
              sends_as=None,
              copy_has=((CONFIG, b"bondmbrinfo = bondmbrinfoYYYYMMDD.xml"),
                        ("bondmbrinfo20201105.xml", b"<MemberInfo>"))),
+    # check's options judge the copy too: a policy file's minimum the copy
+    # misses fails it; the day before with its change limit passes it.
+    Case("repair_checks_the_copy_by_the_policy",
+         repair_args("--policy", "gate.ini"), rc=9, group="repair_days",
+         windows=False,
+         day=Day(changes=(ROSTER_IN_UTF8,
+                          policy_file("[min]\nmember = 32\n"))),
+         stdout_has=["converted UTF-8 to GBK", "member: 31 sent, fewer than"]),
+    repaired("against_the_day_before", ROSTER_IN_UTF8,
+             has=["converted UTF-8 to GBK", "verdict: pass"],
+             args=("--against", EXAMPLE_CONFIG, "--max-change", "5")),
     Case("repair_dry_run", repair_args("--dry-run"), rc=0,
          group="repair_days", day=Day(changes=(ROSTER_IN_UTF8,)),
          windows=False, stdout_has=["converted UTF-8 to GBK",
