@@ -151,43 +151,39 @@ class CFilePlan {
                   kExportAgain);
   }
 
+  // A roster to GBK, a member file to UTF-8, from UTF-16 by way of UTF-8.
   bool Recode() {
     const std::string strEncoding = SniffEncoding(m_strBytes);
-    const FileKind kind = ClassifyFile(m_strBytes, m_bRoster);
-    std::string strOut, strUtf8;
+    const bool bUtf16 = strEncoding == "utf-16";
+    const bool bToGbk = m_bRoster && (bUtf16 || strEncoding == "utf-8");
+    const bool bToUtf8 = !m_bRoster && (bUtf16 || strEncoding == "gbk");
+    if (!bToGbk && !bToUtf8) return true;
     RecodeFault fault;
-    uint64_t nLines = 0;
-    std::string strFrom = strEncoding == "gbk" ? "GBK" : "UTF-8";
-    if (strEncoding == "utf-16") {
+    std::string strFrom = "UTF-8", strUtf8, strOut;
+    if (bUtf16) {
+      const FileKind kind = ClassifyFile(m_strBytes, m_bRoster);
       if (!Utf16ToUtf8Exactly(m_strBytes, kind.bBigEndian, &strUtf8, &fault))
         return RefuseRecode(fault);
       strFrom = std::string("UTF-16 (") + (kind.bBigEndian ? "big" : "little") +
                 "-endian" +
                 (kind.bByteOrderMark ? ", with its byte-order mark" : "") + ")";
     }
-    const bool bUtf16 = !strUtf8.empty() || strEncoding == "utf-16";
-    if (m_bRoster) {
-      if (!bUtf16 && strEncoding != "utf-8") return true;
-      const std::string& strText = bUtf16 ? strUtf8 : m_strBytes;
-      if (!Utf8ToGbkExactly(strText, &strOut, &nLines, &fault))
+    uint64_t nLines = 0;
+    if (bToGbk) {
+      if (!Utf8ToGbkExactly(bUtf16 ? strUtf8 : m_strBytes, &strOut, &nLines,
+                            &fault))
         return RefuseRecode(fault);
-      if (bUtf16) nLines = LinesOf(strOut);
-      m_strBytes.swap(strOut);
-      Step("converted " + strFrom + " to GBK", nLines);
-      return true;
-    }
-    if (bUtf16) {
+    } else if (bUtf16) {
       strOut.swap(strUtf8);
-      nLines = LinesOf(strOut);
-    } else if (strEncoding == "gbk") {
+    } else {
+      strFrom = "GBK";
       if (!GbkToUtf8Exactly(m_strBytes, &strOut, &nLines, &fault))
         return RefuseRecode(fault);
-    } else {
-      return true;
     }
+    if (bUtf16) nLines = LinesOf(strOut);  // every line's bytes change
     m_strBytes.swap(strOut);
-    Step("converted " + strFrom + " to UTF-8", nLines);
-    if (DeclareUtf8(&m_strBytes))
+    Step("converted " + strFrom + " to " + (bToGbk ? "GBK" : "UTF-8"), nLines);
+    if (bToUtf8 && DeclareUtf8(&m_strBytes))
       Step("its XML declaration now names the encoding UTF-8", 1);
     return true;
   }
