@@ -64,7 +64,8 @@ void WriteRepairText(const RepairResult& result, std::ostream& out) {
        {"originals", std::string(result.bOriginalsAccepted ? "pass" : "FAIL") +
                          " (" + Plural(result.nOriginalErrors, "error") +
                          " as check judges them)"},
-       {"copy", ShowSystemText(result.strCopyConfig)}},
+       {"copy", ShowSystemText(result.strCopyConfig) +
+                    (result.bWritten ? "" : " (not written)")}},
       "  ", out);
   out << "\nrepairs\n";
   std::vector<ReportRow> vecRows = {{"list", "file", "done", "lines"}};

@@ -39,6 +39,8 @@ void WriteRepairSection(const RepairResult& result, std::ostream& out) {
           << step.nLines << "</td><td></td></tr>\n";
   }
   out << "</tbody></table>\n";
+  // The check's own facts follow under the verdict, which is the copy's.
+  if (result.bWritten) out << "<h2>The copy, checked</h2>\n";
 }
 
 void WriteRepairHtml(const RepairResult& result, std::ostream& out) {

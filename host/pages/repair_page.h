@@ -9,6 +9,7 @@
 
 #include "host/repair/repair_result.h"
 
+// Ends with the heading of the check's part when the copy was written.
 void WriteRepairSection(const RepairResult& result, std::ostream& out);
 
 // The page with the repairs alone.
