@@ -15,10 +15,11 @@ EXPECTED.json:
      "filters": [{"table": id, "set": {"list": "investor"}, "shown": n}],
      "verdict": "<the verdict's text>",
      "cuts": [["<value as shown, cut>", "<its tooltip, whole>"], ...],
-     "first_screen": ["<element id>", ...]}
-"cuts" and "first_screen" are optional: the values shown cut, in page
+     "first_screen": ["<element id>", ...],
+     "texts": {"<element id>": "<text it shows>", ...}}
+"cuts", "first_screen" and "texts" are optional: the values shown cut, in page
 order; the elements that must be whole in the first screen of a laptop
-(1280 by 720), unscrolled. Exit code 0 when everything holds; otherwise
+(1280 by 720), unscrolled; texts an element must show as read. Exit code 0 when everything holds; otherwise
 every difference is printed.
 
 --load-time opens PAGE and AGAINST in turns, N times each (default 3), each
@@ -56,12 +57,14 @@ READ_PAGE = r"""(() => {
   const cuts = Array.from(document.querySelectorAll(".cut")).map(
       (c) => [c.innerText, c.title]);
   const bottoms = {};
+  const texts = {};
   document.querySelectorAll("[id]").forEach((e) => {
-    bottoms[e.id] = e.getBoundingClientRect().bottom; });
+    bottoms[e.id] = e.getBoundingClientRect().bottom;
+    texts[e.id] = e.innerText; });
   const filters = Array.from(document.querySelectorAll(".filters")).map(
       (f) => ({table: f.dataset.table, hidden: f.hidden,
                shown: f.querySelector("output").textContent}));
-  return {tables, bars, filters, verdict, cuts, bottoms};
+  return {tables, bars, filters, verdict, cuts, bottoms, texts};
 })()"""
 
 
@@ -275,6 +278,10 @@ def main():
         compare("verdict", page["verdict"], expected["verdict"], failures)
         if "cuts" in expected:
             compare("values cut", page["cuts"], expected["cuts"], failures)
+        for element, text in expected.get("texts", {}).items():
+            if text not in page["texts"].get(element, ""):
+                failures.append(f"#{element} lacks {text!r}: "
+                                f"{page['texts'].get(element)!r}")
         for element in expected.get("first_screen", []):
             bottom = page["bottoms"].get(element)
             if bottom is None or bottom > FIRST_SCREEN:
