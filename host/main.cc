@@ -8,6 +8,7 @@
 #include "host/commands/decode_command.h"
 #include "host/commands/diff_command.h"
 #include "host/commands/properties_command.h"
+#include "host/commands/repair_command.h"
 #include "host/commands/run_command.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
       return CheckCommand(command.stCheck);
     case HostCommand::DIFF:
       return DiffCommand(command.stDiff);
+    case HostCommand::REPAIR:
+      return RepairCommand(command.stRepair);
     case HostCommand::PROPERTIES:
       return PropertiesCommand(command.stRun.strModule, command.stRun.strFormat,
                                std::cout);

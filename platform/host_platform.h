@@ -46,6 +46,23 @@ enum PlatformUnreadable {
 // program is not a missing one, though the module logs both alike.
 PlatformUnreadable PlatformWhyUnreadable(const char* pPath);
 
+// What stands under a path that is to become a folder of new files.
+enum PlatformFolderState {
+  PLATFORM_FOLDER_MISSING,    // nothing: it can be made
+  PLATFORM_FOLDER_EMPTY,      // a folder with no entry
+  PLATFORM_FOLDER_NOT_EMPTY,  // a folder with entries
+  PLATFORM_FOLDER_NOT_FOLDER  // a file, or what cannot be looked into
+};
+PlatformFolderState PlatformFolderStateOf(const std::string& strPath);
+
+// Makes the folder strPath (its parent must exist); false when it could not.
+bool PlatformMakeFolder(const std::string& strPath);
+
+// Gives the file strTo the access and modification times of strFrom, to
+// the finest unit the file system keeps; false when either cannot be had.
+bool PlatformCopyFileTimes(const std::string& strFrom,
+                           const std::string& strTo);
+
 // ---- Code pages ---------------------------------------------------------
 
 // Converts GBK bytes (the ANSI code page of the target) to UTF-8 for

@@ -11,6 +11,7 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
   run.strConfig = DefaultConfigPath();
   pCommand->stCheck.strModule = run.strModule;
   pCommand->stDiff.strModule = run.strModule;
+  pCommand->stRepair.stCheck.strModule = run.strModule;
 
   CLI::App app{
       "Runs the tavrink module as its host does and shows what it sends.",
@@ -26,6 +27,7 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
   CLI::App* pRun = AddRunCommand(&app, &run);
   CLI::App* pCheck = AddCheckCommand(&app, &pCommand->stCheck);
   CLI::App* pDiff = AddDiffCommand(&app, &pCommand->stDiff);
+  CLI::App* pRepair = AddRepairCommand(&app, &pCommand->stRepair);
   CLI::App* pProperties =
       AddPropertiesCommand(&app, &run.strModule, &run.strFormat);
   AddDecodeCommand(&app, &pCommand->vecFiles, &run.strFormat);
@@ -45,6 +47,9 @@ int ParseCommandLine(int argc, char** argv, HostCommand* pCommand) {
   } else if (pDiff->parsed()) {
     pCommand->eKind = HostCommand::DIFF;
     return FinishDiffOptions(*pDiff, &pCommand->stDiff);
+  } else if (pRepair->parsed()) {
+    pCommand->eKind = HostCommand::REPAIR;
+    return FinishRepairOptions(*pRepair, &pCommand->stRepair);
   } else if (pProperties->parsed()) {
     pCommand->eKind = HostCommand::PROPERTIES;
   } else {

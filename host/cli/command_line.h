@@ -1,4 +1,4 @@
-// The command line of tavrink-host: a command (run, check, diff,
+// The command line of tavrink-host: a command (run, check, diff, repair,
 // properties, decode) and its options. `tavrink-host COMMAND --help` lists
 // each command's options as they are; docs/operator-guide.md explains
 // them.
@@ -12,13 +12,15 @@
 #include "host/commands/decode_command.h"
 #include "host/commands/diff_command.h"
 #include "host/commands/properties_command.h"
+#include "host/commands/repair_command.h"
 #include "host/commands/run_command.h"
 
 struct HostCommand {
-  enum Kind { RUN, CHECK, DIFF, PROPERTIES, DECODE } eKind = RUN;
+  enum Kind { RUN, CHECK, DIFF, REPAIR, PROPERTIES, DECODE } eKind = RUN;
   RunOptions stRun;  // run; its module and format serve all but check
   CheckOptions stCheck;
   DiffOptions stDiff;
+  RepairOptions stRepair;
   std::vector<std::string> vecFiles;  // decode
 };
 

@@ -15,10 +15,12 @@ SettingFrom FromOf(const CheckOptions& options, const char* pOption) {
   return options.setGiven.count(pOption) > 0 ? FROM_COMMAND_LINE : FROM_DEFAULT;
 }
 
+}  // namespace
+
 // The settings check judges by: the defaults, the policy file's over them,
 // the command line's over both, each value checked.
-bool ReadSettings(const CheckOptions& options, CheckSettings* pSettings,
-                  std::string* pError) {
+bool ReadCheckSettings(const CheckOptions& options, CheckSettings* pSettings,
+                       std::string* pError) {
   CheckSettings& settings = *pSettings;
   auto from = [&options](const char* pOption) {
     return FromOf(options, pOption);
@@ -74,16 +76,21 @@ bool ReadSettings(const CheckOptions& options, CheckSettings* pSettings,
   return true;
 }
 
+namespace {
+
 // Where the judged day's findings go: the JSON report takes every one as
 // it comes; the text report and the page only the first of each cause,
 // which the report's tally keeps.
 class CCheckOutput : public CheckSink {
  public:
-  CCheckOutput(const ReportOptions& options, CReportFile* pFile)
-      : m_options(options), m_pFile(pFile) {}
+  CCheckOutput(const ReportOptions& options, const ReportFirst& first,
+               CReportFile* pFile)
+      : m_options(options), m_first(first), m_pFile(pFile) {}
 
   int Begin(const CheckReport& report, std::string* pError) override {
     if (!m_pFile->Open(m_options.strOutput, pError)) return EXIT_IO;
+    const auto& fnFirst = m_options.Json() ? m_first.fnJson : m_first.fnText;
+    if (fnFirst) fnFirst(m_pFile->Stream());
     if (m_options.Json()) WriteCheckJsonFiles(report, m_pFile->Stream());
     return EXIT_DONE;
   }
@@ -97,6 +104,7 @@ class CCheckOutput : public CheckSink {
 
  private:
   const ReportOptions& m_options;
+  const ReportFirst& m_first;
   CReportFile* m_pFile;
 };
 
@@ -105,17 +113,31 @@ class CCheckOutput : public CheckSink {
 int CheckCommand(const CheckOptions& options) {
   CheckSettings settings;
   std::string strError;
-  if (!ReadSettings(options, &settings, &strError))
+  if (!ReadCheckSettings(options, &settings, &strError))
     return Fail(EXIT_USAGE, strError);
+  return CheckAndReport(settings, options.stReport, ReportFirst());
+}
 
-  const ReportOptions& output = options.stReport;
+int CheckAndReport(const CheckSettings& settings, const ReportOptions& output,
+                   const ReportFirst& first) {
+  std::string strError;
   CheckReport report;
   report.stFindings = CFindingTally(output.RowsKept(CFindingTally::kKeepAll));
   CReportFile file;
-  CCheckOutput sink(output, &file);
+  CCheckOutput sink(output, first, &file);
   const int iCode = CheckDay(settings, &sink, &report, &strError);
   if (iCode != EXIT_DONE) return Fail(iCode, strError);
-  return FinishReport(output, &file, report, WriteCheckHtml,
-                      WriteCheckJsonSummary, WriteCheckText, WriteCheckVerdict,
-                      EXIT_CHECK_FAILED);
+  return FinishReport(
+      output, &file,
+      [&](std::ostream& out) {
+        WriteCheckHtml(report, output.nHtmlRows, out, first.fnPage);
+      },
+      [&](std::ostream& out) {
+        if (output.Json())
+          WriteCheckJsonSummary(report, out);
+        else
+          WriteCheckText(report, output.TextShown(), out);
+      },
+      [&](std::ostream& out) { WriteCheckVerdict(report, out); },
+      report.bAccepted, EXIT_CHECK_FAILED);
 }

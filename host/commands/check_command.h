@@ -4,6 +4,8 @@
 #ifndef TAVRINK_HOST_COMMANDS_CHECK_COMMAND_H_
 #define TAVRINK_HOST_COMMANDS_CHECK_COMMAND_H_
 
+#include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,10 +45,30 @@ struct CheckOptions {
 // Declares check and its options on the program's command line, into
 // *pOptions (whose module is the default).
 CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions);
+// check's options on another command that ends with a check (repair).
+void AddCheckOptions(CLI::App* pCommand, CheckOptions* pOptions);
 // After the command line is parsed: what the options' own checks cannot
 // tell. -1 when check can run; otherwise EXIT_USAGE, explained on standard
 // error.
 int FinishCheckOptions(const CLI::App& check, CheckOptions* pOptions);
+
+// The options, checked, as the settings check judges by; false with the
+// reason in *pError.
+bool ReadCheckSettings(const CheckOptions& options, CheckSettings* pSettings,
+                       std::string* pError);
+
+// What a command that ends with a check writes before check's own report,
+// in each of its forms (repair's list of repairs); none when empty.
+struct ReportFirst {
+  std::function<void(std::ostream&)> fnText;
+  std::function<void(std::ostream&)> fnJson;
+  std::function<void(std::ostream&)> fnPage;
+};
+
+// Checks the day settings name and writes the report as output asks, first
+// what first holds. Returns as CheckCommand does.
+int CheckAndReport(const CheckSettings& settings, const ReportOptions& output,
+                   const ReportFirst& first);
 
 // Returns EXIT_DONE when the day passes, EXIT_CHECK_FAILED when it does
 // not, or the code of what kept the check from being made (configuration,

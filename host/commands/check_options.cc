@@ -4,12 +4,8 @@
 #include "host/commands/check_command.h"
 #include "host/commands/command_options.h"
 
-CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
+void AddCheckOptions(CLI::App* pCheck, CheckOptions* pOptions) {
   CheckOptions& check = *pOptions;
-  CLI::App* pCheck = pApp->add_subcommand(
-      "check",
-      "Run one pass and report every record the back end will not get as "
-      "the day's files hold it");
   AddFileOption(pCheck, "--config", &check.strConfig,
                 "INI configuration of the day")
       ->required();
@@ -78,6 +74,14 @@ CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   AddPageOptions(pCheck, &check.stReport, "findings of each cause");
+}
+
+CLI::App* AddCheckCommand(CLI::App* pApp, CheckOptions* pOptions) {
+  CLI::App* pCheck = pApp->add_subcommand(
+      "check",
+      "Run one pass and report every record the back end will not get as "
+      "the day's files hold it");
+  AddCheckOptions(pCheck, pOptions);
   return pCheck;
 }
 

@@ -32,7 +32,8 @@ Json FileJson(ListKind eList, const ListReport& list) {
   return line;
 }
 
-Json FindingJson(const Finding& finding, const Finding* pHead) {
+// A finding's object; pHead is the finding it is folded under, or null.
+Json FindingJsonUnder(const Finding& finding, const Finding* pHead) {
   Json line;
   line["type"] = "finding";
   line["list"] = ListFactOf(finding.eList).pName;
@@ -83,6 +84,10 @@ std::string GroupSeverities(const uint64_t nBySeverity[SEVERITY_ERROR + 1]) {
 
 }  // namespace
 
+Json FindingJson(const Finding& finding) {
+  return FindingJsonUnder(finding, nullptr);
+}
+
 std::string WatchText(const CheckReport& report) {
   if (report.dSettle <= 0)
     return "no (--settle 0): a file still being written may be judged";
@@ -106,12 +111,12 @@ void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out) {
 }
 
 void WriteFindingJson(const Finding& finding, std::ostream& out) {
-  out << JsonLine(FindingJson(finding, nullptr)) << '\n';
+  out << JsonLine(FindingJson(finding)) << '\n';
 }
 
 void WriteFoldedFindingJson(const Finding& finding, const Finding& head,
                             std::ostream& out) {
-  out << JsonLine(FindingJson(finding, &head)) << '\n';
+  out << JsonLine(FindingJsonUnder(finding, &head)) << '\n';
 }
 
 void WriteCheckJsonSummary(const CheckReport& report, std::ostream& out) {

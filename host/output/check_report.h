@@ -8,12 +8,15 @@
 #include <string>
 
 #include "host/check/check_result.h"
+#include "host/output/report_values.h"
 
 // The JSON-lines form, one object a line, written in three steps as check
 // goes: a "file" object per list before the findings, a "finding" object
 // per finding as it is found (so that none has to be kept for it), the
 // "summary" last.
 void WriteCheckJsonFiles(const CheckReport& report, std::ostream& out);
+// A finding as its "finding" object (repair's refusals are findings too).
+Json FindingJson(const Finding& finding);
 void WriteFindingJson(const Finding& finding, std::ostream& out);
 // A finding folded under head, a finding of its file that counts it: an
 // object of its own that names head ("folded_under").

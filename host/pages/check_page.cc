@@ -147,13 +147,14 @@ void WriteSettings(const CheckReport& report, std::ostream& out) {
   out << "</tbody></table>\n";
 }
 
-void WriteCheckHtml(const CheckReport& report, size_t nRows,
-                    std::ostream& out) {
+void WriteCheckHtml(const CheckReport& report, size_t nRows, std::ostream& out,
+                    const std::function<void(std::ostream&)>& fnFirst) {
   std::string strVerdict = report.bAccepted ? "pass" : "FAIL";
   strVerdict += " (fails on " + report.strFailOn +
                 ", severities: " + report.PolicyText() + ")";
   WritePageStart("tavrink-host check " + report.strDate, report.bAccepted,
                  strVerdict, out);
+  if (fnFirst) fnFirst(out);
   out << "<table class=\"facts\"><tr><th>date</th><td>"
       << HtmlText(report.strDate) << "</td></tr><tr><th>configuration</th><td>"
       << HtmlText(ShowSystemText(report.strConfig))

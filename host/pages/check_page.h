@@ -8,11 +8,16 @@
 #define TAVRINK_HOST_PAGES_CHECK_PAGE_H_
 
 #include <cstddef>
+#include <functional>
 #include <ostream>
 
 #include "host/output/check_report.h"
 
 // nRows 0 lists every finding; report.stFindings must have kept as many.
-void WriteCheckHtml(const CheckReport& report, size_t nRows, std::ostream& out);
+// fnFirst (when given) writes a section of its own under the verdict, before
+// the day's (repair's list of repairs).
+void WriteCheckHtml(
+    const CheckReport& report, size_t nRows, std::ostream& out,
+    const std::function<void(std::ostream&)>& fnFirst = nullptr);
 
 #endif  // TAVRINK_HOST_PAGES_CHECK_PAGE_H_

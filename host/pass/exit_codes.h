@@ -16,7 +16,8 @@ enum HostExitCode {
   EXIT_UNDECODABLE = 8,     // decode: a file is not a valid message
   EXIT_CHECK_FAILED = 9,    // check: the day does not pass
   EXIT_CHANGE_TOO_LARGE = 10,  // diff: a list changed past --max-change
-  EXIT_INTERRUPTED = 130  // Ctrl-C (or a termination request) ended the run
+  EXIT_REPAIR_REFUSED = 11,  // repair: a file cannot be mended without a guess
+  EXIT_INTERRUPTED = 130     // Ctrl-C (or a termination request) ended the run
 };
 
 #endif  // TAVRINK_HOST_PASS_EXIT_CODES_H_

@@ -1,11 +1,14 @@
 // POSIX side of the host program's platform seam: isatty, iconv, dlopen,
-// /proc/self/exe.
+// /proc/self/exe, folders and file times.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,37 @@ PlatformUnreadable PlatformWhyUnreadable(const char* pPath) {
     default:
       return PLATFORM_UNREADABLE_OTHER;
   }
+}
+
+PlatformFolderState PlatformFolderStateOf(const std::string& strPath) {
+  struct stat st;
+  if (stat(strPath.c_str(), &st) != 0)
+    return errno == ENOENT ? PLATFORM_FOLDER_MISSING
+                           : PLATFORM_FOLDER_NOT_FOLDER;
+  if (!S_ISDIR(st.st_mode)) return PLATFORM_FOLDER_NOT_FOLDER;
+  DIR* pDir = opendir(strPath.c_str());
+  if (pDir == nullptr) return PLATFORM_FOLDER_NOT_FOLDER;
+  PlatformFolderState eState = PLATFORM_FOLDER_EMPTY;
+  while (const dirent* pEntry = readdir(pDir)) {
+    if (strcmp(pEntry->d_name, ".") == 0 || strcmp(pEntry->d_name, "..") == 0)
+      continue;
+    eState = PLATFORM_FOLDER_NOT_EMPTY;
+    break;
+  }
+  closedir(pDir);
+  return eState;
+}
+
+bool PlatformMakeFolder(const std::string& strPath) {
+  return mkdir(strPath.c_str(), 0777) == 0;
+}
+
+bool PlatformCopyFileTimes(const std::string& strFrom,
+                           const std::string& strTo) {
+  struct stat st;
+  if (stat(strFrom.c_str(), &st) != 0) return false;
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  return utimensat(AT_FDCWD, strTo.c_str(), times, 0) == 0;
 }
 
 bool PlatformAppendGbkChar(const char* p, size_t n, std::string* pOut) {

@@ -1,5 +1,6 @@
 // Windows side of the host program's platform seam: _isatty, the system's
-// code-page converters, LoadLibrary, GetModuleFileName.
+// code-page converters, LoadLibrary, GetModuleFileName, folders and file
+// times.
 #include <io.h>
 #include <windows.h>
 
@@ -82,6 +83,55 @@ PlatformUnreadable PlatformWhyUnreadable(const char *pPath) {
     default:
       return PLATFORM_UNREADABLE_OTHER;
   }
+}
+
+PlatformFolderState PlatformFolderStateOf(const std::string &strPath) {
+  const DWORD dwAttributes = GetFileAttributesA(strPath.c_str());
+  if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD dwError = GetLastError();
+    return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND
+               ? PLATFORM_FOLDER_MISSING
+               : PLATFORM_FOLDER_NOT_FOLDER;
+  }
+  if ((dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return PLATFORM_FOLDER_NOT_FOLDER;
+  WIN32_FIND_DATAA found;
+  const HANDLE hFind = FindFirstFileA((strPath + "\\*").c_str(), &found);
+  if (hFind == INVALID_HANDLE_VALUE) return PLATFORM_FOLDER_NOT_FOLDER;
+  PlatformFolderState eState = PLATFORM_FOLDER_EMPTY;
+  do {
+    if (strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0)
+      continue;
+    eState = PLATFORM_FOLDER_NOT_EMPTY;
+    break;
+  } while (FindNextFileA(hFind, &found));
+  FindClose(hFind);
+  return eState;
+}
+
+bool PlatformMakeFolder(const std::string &strPath) {
+  return CreateDirectoryA(strPath.c_str(), nullptr) != 0;
+}
+
+bool PlatformCopyFileTimes(const std::string &strFrom,
+                           const std::string &strTo) {
+  const HANDLE hFrom =
+      CreateFileA(strFrom.c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFrom == INVALID_HANDLE_VALUE) return false;
+  FILETIME ftCreated, ftAccessed, ftWritten;
+  const bool bGot =
+      GetFileTime(hFrom, &ftCreated, &ftAccessed, &ftWritten) != 0;
+  CloseHandle(hFrom);
+  if (!bGot) return false;
+  const HANDLE hTo =
+      CreateFileA(strTo.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hTo == INVALID_HANDLE_VALUE) return false;
+  const bool bSet = SetFileTime(hTo, nullptr, &ftAccessed, &ftWritten) != 0;
+  CloseHandle(hTo);
+  return bSet;
 }
 
 bool PlatformAppendGbkChar(const char *p, size_t n, std::string *pOut) {

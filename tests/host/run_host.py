@@ -27,7 +27,7 @@ import unittest
 
 import cases
 from cases.case import Built, InDay, Target
-from cases.days import make_day
+from cases.days import CONFIG, make_day
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The summary line that closes a JSON report: its paths are the machine's.
@@ -123,6 +123,7 @@ class Run:
             encoding = "gbk" if self.options.windows else "utf-8"
             with tempfile.TemporaryDirectory() as temp:
                 day = make_day(temp, case.day, encoding)
+                before = files_of(day.root)
                 with contextlib.ExitStack() as underway:
                     if case.day.arriving:
                         underway.enter_context(case.day.arriving.underway(day))
@@ -131,11 +132,54 @@ class Run:
                             case.day.locked.underway(day, self.start))
                     self.out, self.err, self.rc = self.execute(
                         case.args, day.root, day)
+                if case.writes_nothing or case.copy_checked:
+                    self.look_at_repair(day, before)
         else:
             self.out, self.err, self.rc = self.execute(
                 case.args, self.options.workdir)
         if case.then_args:
             self.then = self.execute(case.then_args, self.options.workdir)
+
+    def look_at_repair(self, day, before):
+        """What a repair left: the originals as they are now, what its
+        folder holds, and the copy as check and run take it."""
+        case = self.case
+        self.changed = sorted(name for name, facts in before.items()
+                              if files_of(day.root).get(name) != facts)
+        out = os.path.join(day.root, case.args[case.args.index("--out") + 1])
+        self.out_files = files_of(out) if os.path.isdir(out) else {}
+        if not case.copy_checked:
+            return
+        copy = os.path.join(case.args[case.args.index("--out") + 1], CONFIG)
+        self.copy_check = self.execute(
+            ["check", "--config", copy, "--date", "20201105", "--settle", "0"],
+            day.root)
+        self.copy_originals = {name: before.get(name)
+                               for name in case.copied_as_is}
+        if case.copy_sends_as:
+            self.copy_sent = sent_records(
+                self.execute(["run", "--config", copy], day.root)[0])
+            self.right_sent = sent_records(self.execute(
+                ["run", "--config", self.path(case.copy_sends_as, day)],
+                day.root)[0])
+
+
+def files_of(folder):
+    """Each file of a folder (not its subfolders' files): its bytes and
+    its modification time, to 100 ns (the unit of a Windows file time)."""
+    found = {}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                found[name] = (f.read(), os.stat(path).st_mtime_ns // 100)
+    return found
+
+
+def sent_records(out):
+    """The records of a run's JSON lines, in order, as they are sent."""
+    return [line for line in out.split(b"\n")
+            if line.startswith(b'{"seq"')]
 
 
 def function_runs(out):
@@ -316,6 +360,32 @@ class CaseCheck(unittest.TestCase):
             self.fail("the page in a browser:\n" +
                       done.stdout.decode("utf-8", "replace"))
 
+    def test_originals_unchanged(self):
+        self.assertEqual(self.r.changed, [],
+                         "files of the day changed by the run")
+
+    def test_writes_nothing(self):
+        self.assertEqual(sorted(self.r.out_files), [],
+                         "files written to --out")
+
+    def test_copy_checked(self):
+        out, err, rc = self.r.copy_check
+        self.assertEqual(rc, 0, "check of the copy:\n" +
+                         out.decode("utf-8", "replace") +
+                         err.decode("utf-8", "replace"))
+        for name, text in self.case.copy_has:
+            with self.subTest(name=name):
+                self.assertIn(text, self.r.out_files[name][0])
+        for name, original in self.r.copy_originals.items():
+            with self.subTest(name=name):
+                self.assertEqual(self.r.out_files[name], original,
+                                 "the copy's bytes and time")
+        if self.case.copy_sends_as:
+            self.assertTrue(self.r.right_sent, "the day saved right sends")
+            self.assertEqual(self.r.copy_sent, self.r.right_sent,
+                             "the copy's records against the day saved "
+                             "right's")
+
     def test_then(self):
         out, err, rc = self.r.then
         if rc != 0:
@@ -334,7 +404,11 @@ BY_FIELD = (("stdout_golden", "test_stdout_golden"),
             ("folded", "test_folded"),
             ("causes", "test_causes"), ("paths_in_day", "test_paths_in_day"),
             ("changes", "test_changes"), ("aligned", "test_aligned"),
-            ("page", "test_page"), ("then_args", "test_then"))
+            ("page", "test_page"), ("then_args", "test_then"),
+            ("writes_nothing", "test_originals_unchanged"),
+            ("copy_checked", "test_originals_unchanged"),
+            ("writes_nothing", "test_writes_nothing"),
+            ("copy_checked", "test_copy_checked"))
 
 
 class CaseSuite(unittest.TestSuite):
@@ -346,7 +420,8 @@ class CaseSuite(unittest.TestSuite):
         names = list(ALWAYS)
         names += [name for field, name in BY_FIELD
                   if getattr(case, field) not in (None, False)]
-        super().__init__(CaseCheck(name, self.run_) for name in names)
+        super().__init__(CaseCheck(name, self.run_)
+                         for name in dict.fromkeys(names))
 
     def run(self, result, debug=False):
         try:

@@ -27,10 +27,10 @@ HEIGHT = {folder: len(LAYERS) - i for i, row in enumerate(LAYERS) for folder in 
 # messaging library's decoder.
 ALSO_ALLOWED = {"host": {"stand_ins"}}
 
-# Within host/: what runs the module or reads files, and the cores of check
-# and diff, never include what formats reports or parses the command line.
+# Within host/: what runs the module or reads files, and the cores of check,
+# diff and repair, never include what formats reports or parses the command line.
 REPORT_SIDE = {"output", "pages", "commands", "cli"}
-NO_REPORT_SIDE = {"records", "day_files", "pass", "check", "diff"}
+NO_REPORT_SIDE = {"records", "day_files", "pass", "check", "diff", "repair"}
 
 SOURCE_SUFFIXES = (".h", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -133,6 +133,8 @@ class RuleTest(unittest.TestCase):
         ("host/records/list_facts.cc", "host/pages/html_page.h", True),
         ("host/check/check_compare.cc", "host/commands/check_command.h", True),
         ("host/diff/list_changes.cc", "host/output/text_table.h", True),
+        ("host/repair/day_repair.cc", "host/pages/repair_page.h", True),
+        ("host/output/repair_report.cc", "host/repair/repair_result.h", False),
     ]
 
     def test_cases(self):

@@ -102,6 +102,72 @@ class Package(unittest.TestCase):
             if line in checks:
                 self.assertIn("verdict: pass", out)
 
+    def make_day(self, name, investors_as, members_as):
+        """The package's example day in a folder of its own, its investor
+        and member files saved in other encodings, as an export gets them
+        wrong; with the bytes and times of each file."""
+        day = os.path.join(self.work, name)
+        os.mkdir(day)
+        examples = os.path.join(self.root, "examples")
+        for file in ("tavrink.ini", "bondmbrinfo.xml", "bondinvestorinfo.tsv",
+                     "bondtraderinfo.tsv"):
+            shutil.copy(os.path.join(examples, file), day)
+        for file, source, target in (("bondinvestorinfo.tsv", "gbk",
+                                      investors_as),
+                                     ("bondmbrinfo.xml", "utf-8", members_as)):
+            path = os.path.join(day, file)
+            with open(path, "rb") as f:
+                text = f.read().decode(source)
+            with open(path, "wb") as f:
+                f.write(text.replace('encoding="UTF-8"', 'encoding="%s"' %
+                                     target.upper()).encode(target))
+        return day, self.facts_of(day)
+
+    @staticmethod
+    def facts_of(folder):
+        found = {}
+        for name in os.listdir(folder):
+            with open(os.path.join(folder, name), "rb") as f:
+                found[name] = (f.read(), os.stat(os.path.join(folder, name))
+                               .st_mtime_ns)
+        return found
+
+    def test_repair_mends_a_day_saved_in_the_wrong_encodings(self):
+        day, before = self.make_day("wrong_encodings", "utf-8", "gbk")
+        code, out, err = run([self.program, "repair", "--config",
+                              "tavrink.ini", "--out", "..\\copy", "--date",
+                              "20201105"], day)
+        self.assertEqual(0, code, out + err)
+        for text in ("converted UTF-8 to GBK", "converted GBK to UTF-8",
+                     "verdict: pass"):
+            self.assertIn(text, out)
+        self.assertEqual(before, self.facts_of(day), "the originals changed")
+        # The copy sends the records of the example, saved right.
+        code, out, err = run([self.program, "run", "--config",
+                              "..\\copy\\tavrink.ini", "--format", "json"],
+                             day)
+        self.assertEqual(0, code, err)
+        with open(ARGS.golden, encoding="utf-8") as golden:
+            expected = [json.loads(line) for line in golden if line.strip()]
+        lines = [json.loads(line) for line in out.splitlines() if line.strip()]
+        self.assertEqual(expected, lines[:-1])
+
+    def test_repair_refuses_a_character_gbk_lacks(self):
+        day, before = self.make_day("without_gbk", "utf-8", "utf-8")
+        path = os.path.join(day, "bondinvestorinfo.tsv")
+        with open(path, "rb") as f:
+            data = f.read().replace("松溪银行".encode(), "松溪𠮷银行".encode(), 1)
+        with open(path, "wb") as f:
+            f.write(data)
+        before = self.facts_of(day)
+        code, out, err = run([self.program, "repair", "--config",
+                              "tavrink.ini", "--out", "..\\refused", "--date",
+                              "20201105"], day)
+        self.assertEqual(11, code, out + err)
+        self.assertIn("U+20BB7", out)
+        self.assertFalse(os.path.exists(os.path.join(self.work, "refused")))
+        self.assertEqual(before, self.facts_of(day), "the originals changed")
+
     def test_every_link_of_the_pages_leads_into_the_package(self):
         for page in ("README.md", os.path.join("docs", "operator-guide.md"),
                      os.path.join("docs", "images", "check-page.png")):

@@ -1,12 +1,12 @@
 """The host program's cases, one table per command: run.py (run, decode,
 properties and the command line), check.py (check, with the days made from
-the example day), diff.py. A case is added as one row of its command's
+the example day), diff.py, repair.py. A case is added as one row of its command's
 table; CMake registers it as host.<name> when it next configures."""
 
-from . import check, diff, run
+from . import check, diff, repair, run
 from .case import WINDOWS_ONLY
 
-CASES = run.CASES + check.CASES + diff.CASES
+CASES = run.CASES + check.CASES + diff.CASES + repair.CASES
 
 
 def tests(windows):

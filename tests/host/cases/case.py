@@ -117,6 +117,18 @@ class Case:
     # read in headless chromium, its tables, charts and filters, no console
     # error and no request.
     page: tuple = None
+    # repair: the run leaves every file of its day as it was (bytes and
+    # times), and the folder given as --out holds nothing (writes_nothing),
+    # or a copy that check passes (copy_checked) whose run sends exactly
+    # the records a run of copy_sends_as (a configuration: the same day
+    # saved right) sends, when given, and whose files hold the texts of
+    # copy_has, each (file name, bytes), and are byte for byte the
+    # originals for the names of copied_as_is.
+    writes_nothing: bool = False
+    copy_checked: bool = False
+    copy_sends_as: object = None
+    copy_has: tuple = ()
+    copied_as_is: tuple = ()
     # A second run after the first (a decode of a captured message), which
     # must end with 0 and print exactly then_stdout_golden.
     then_args: list = None

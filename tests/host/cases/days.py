@@ -252,6 +252,43 @@ def gzipped(name):
     return change
 
 
+def gzipped_so(name, how):
+    """The file compressed otherwise: "stored" (level 0: blocks of bytes as
+    they are), "two" (two gzip members, one after the other), "cut" (its
+    last 20 bytes lost in a copy)."""
+    def change(day):
+        data = day.read(name)
+        if how == "stored":
+            out = gzip.compress(data, compresslevel=0, mtime=0)
+        elif how == "two":
+            half = len(data) // 2
+            out = (gzip.compress(data[:half], mtime=0) +
+                   gzip.compress(data[half:], mtime=0))
+        else:
+            out = gzip.compress(data, mtime=0)[:-20]
+        day.write(name, out)
+    return change
+
+
+def gzip_bomb(name, size):
+    """A small gzip file that decompresses to size bytes of spaces."""
+    def change(day):
+        day.write(name, gzip.compress(b" " * size, mtime=0))
+    return change
+
+
+def moved(name, path, key):
+    """The file moved to path under the day's folder (its folders made),
+    the INI's key naming it there."""
+    def change(day):
+        os.makedirs(os.path.dirname(day.path(path)), exist_ok=True)
+        os.rename(day.path(name), day.path(path))
+        ini = day.read(CONFIG).replace((key + " = " + name).encode(),
+                                       (key + " = " + path).encode())
+        day.write(CONFIG, ini)
+    return change
+
+
 def fields_separated_by(name, separator):
     """The roster exported with another delimiter than the tab (CSV)."""
     return replace(name, b"\t", separator, -1)
