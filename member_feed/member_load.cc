@@ -80,7 +80,9 @@ int CDealXyhg::PrepareXyhgLend() {
   // store frees them.
   CMemberStore store;
   CMemberCollector collector(this, &store);
-  const MemberWalkResult result = WalkMemberFile(m_szFilePath, &collector);
+  MemberWalkRoom room;  // the text's block, for the records if they fit
+  const MemberWalkResult result =
+      WalkMemberFile(m_szFilePath, &collector, &room);
   if (result.eError != MEMBER_XML_OK) {
     // A file too large for the memory there is now is remembered like a
     // broken one: a parse that runs out costs as much as a whole load, and
@@ -98,7 +100,8 @@ int CDealXyhg::PrepareXyhgLend() {
   // A record that found no room ends the load; the members read before it
   // are kept, unless the sorted block finds no room either.
   const bool bWhole = !store.Full();
-  if (!store.MoveSorted(&m_MemberRecords) || !bWhole) {
+  if (!store.MoveSorted(&m_MemberRecords, &room.pBlock, room.nBytes) ||
+      !bWhole) {
     // No memory for the records: the same back-off as for the parse.
     m_FailedVersion.Remember(m_szFilePath, kNoRecord);
     TVK_LOG(LOG_NOTICE, kNoRecord);

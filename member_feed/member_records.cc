@@ -18,14 +18,22 @@ struct CMemberStore::Chunk {
 
 namespace {
 
+// Asks the cache for the first bytes of a stored member at p (a hint,
+// which never faults; every compiler of the project has it).
+inline void PrefetchRead(const char* p) {
+  __builtin_prefetch(p, 0, 0);
+  __builtin_prefetch(p + 64, 0, 0);
+}
+
 // Copies n bytes into a field of nField bytes and zeroes the rest of it.
 void PutField(char* pField, size_t nField, const char* p, size_t n) {
   memcpy(pField, p, n);
   memset(pField + n, 0, nField - n);
 }
 
-// Writes the record of the stored member at p.
-void FillRecord(const char* p, MemberRecord* pRecord) {
+// Writes the record of the stored member at p into the room at pPlace.
+void FillRecord(const char* p, char* pPlace) {
+  MemberRecord* pRecord = new (pPlace) MemberRecord;
   const size_t nKey = static_cast<unsigned char>(*p++);
   const char* pKey = p;
   p += nKey;
@@ -47,7 +55,7 @@ void FillRecord(const char* p, MemberRecord* pRecord) {
 }  // namespace
 
 void CMemberRecords::Clear() {
-  delete[] m_pRecords;
+  m_pBlock.reset();
   m_pRecords = nullptr;
   m_nRecords = 0;
 }
@@ -107,7 +115,8 @@ bool CMemberStore::Add(const char* pKey, size_t nKey,
   return true;
 }
 
-bool CMemberStore::MoveSorted(CMemberRecords* pRecords) {
+bool CMemberStore::MoveSorted(CMemberRecords* pRecords,
+                              std::unique_ptr<char[]>* ppRoom, size_t nRoom) {
   const size_t n = m_nMembers;
   if (n == 0) {
     FreeChunks();
@@ -138,17 +147,30 @@ bool CMemberStore::MoveSorted(CMemberRecords* pRecords) {
   size_t nKept = 0;
   for (i = 0; i < n; ++i)
     nKept += i == 0 || !SameMemberKey(pSorted[i], pSorted[i - 1]);
-  MemberRecord* pBlock = new (std::nothrow) MemberRecord[nKept];
-  if (pBlock == nullptr) return false;
-  MemberRecord* pOut = pBlock;
+  const size_t nBytes = nKept * sizeof(MemberRecord);
+  std::unique_ptr<char[]> pBlock;
+  if (ppRoom != nullptr && *ppRoom && nRoom >= nBytes) {
+    pBlock = std::move(*ppRoom);
+  } else {
+    if (ppRoom != nullptr) ppRoom->reset();  // of no use: not held beside
+    pBlock.reset(new (std::nothrow) char[nBytes]);
+    if (!pBlock) return false;
+  }
+  // The members are read in key order, scattered over the store: each is
+  // asked for a few members ahead, so that the reads overlap.
+  const size_t kAhead = 16;
+  char* pOut = pBlock.get();
   for (i = 0; i < n; ++i) {
+    if (i + kAhead < n) PrefetchRead(pSorted[i + kAhead].pRecord);
     if (i > 0 && SameMemberKey(pSorted[i], pSorted[i - 1])) continue;
-    FillRecord(pSorted[i].pRecord, pOut++);
+    FillRecord(pSorted[i].pRecord, pOut);
+    pOut += sizeof(MemberRecord);
   }
   pEntries.reset();
   FreeChunks();
   pRecords->Clear();
-  pRecords->m_pRecords = pBlock;
+  pRecords->m_pRecords = reinterpret_cast<const MemberRecord*>(pBlock.get());
+  pRecords->m_pBlock = std::move(pBlock);
   pRecords->m_nRecords = nKept;
   return true;
 }

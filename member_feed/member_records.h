@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "member_feed/bond_member_info.h"
@@ -43,7 +44,8 @@ class CMemberRecords {
   CMemberRecords(const CMemberRecords&) = delete;
   CMemberRecords& operator=(const CMemberRecords&) = delete;
 
-  MemberRecord* m_pRecords = nullptr;
+  std::unique_ptr<char[]> m_pBlock;  // the records live in it
+  const MemberRecord* m_pRecords = nullptr;
   size_t m_nRecords = 0;
 };
 
@@ -71,10 +73,14 @@ class CMemberStore {
 
   // Puts the members into pRecords (which must be empty) in identifier
   // order, of equal identifiers the first appended, and frees the store's
-  // blocks. Time linear in the members (the sort is a radix sort). False
-  // when the sort or the records find no memory: pRecords stays empty, the
-  // store as it was.
-  bool MoveSorted(CMemberRecords* pRecords);
+  // blocks. Time linear in the members (the sort is a radix sort). The
+  // records go into *ppRoom (nRoom bytes, whose content does not matter)
+  // when they fit, which then belongs to pRecords: a block that is already
+  // in memory costs no new pages; else the room is freed and they go into a
+  // new block. False when the sort or the records find no memory: pRecords
+  // stays empty, the store as it was.
+  bool MoveSorted(CMemberRecords* pRecords,
+                  std::unique_ptr<char[]>* ppRoom = nullptr, size_t nRoom = 0);
 
   // The bytes a block for nBytes of members allocates (tests plan their
   // allocation failures by it).

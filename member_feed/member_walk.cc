@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "member_feed/xml_parser.h"
 #include "member_feed/xml_text.h"
@@ -42,18 +43,24 @@ class CMemberWalker {
     }
     if (iDepth != 3 || !m_bMembers) return;
     // Of children of the same name the first counts, with or without text.
-    static const char* const kChildren[] = {"MemberID", "MemberShortName",
-                                            "MemberName"};
-    for (int i = 0; i < 3; ++i) {
-      if ((m_nSeen & (1u << i)) == 0 && Is(pName, nName, kChildren[i])) {
-        m_nSeen |= 1u << i;
-        m_pWanted = i == 0   ? &m_texts.stId
-                    : i == 1 ? &m_texts.stShortName
-                             : &m_texts.stName;
-        *pbText = true;
-        return;
-      }
+    unsigned nChild;
+    MemberChildText* pText;
+    if (Is(pName, nName, "MemberID")) {
+      nChild = 1;
+      pText = &m_texts.stId;
+    } else if (Is(pName, nName, "MemberShortName")) {
+      nChild = 2;
+      pText = &m_texts.stShortName;
+    } else if (Is(pName, nName, "MemberName")) {
+      nChild = 4;
+      pText = &m_texts.stName;
+    } else {
+      return;
     }
+    if ((m_nSeen & nChild) != 0) return;
+    m_nSeen |= nChild;
+    m_pWanted = pText;
+    *pbText = true;
   }
 
   char* TextOut(char* pSource) { return pSource; }
@@ -76,8 +83,9 @@ class CMemberWalker {
   const MemberWalkResult& Result() const { return m_result; }
 
  private:
-  static bool Is(const char* pName, size_t nName, const char* pWhat) {
-    return strlen(pWhat) == nName && memcmp(pName, pWhat, nName) == 0;
+  template <size_t N>
+  static bool Is(const char* pName, size_t nName, const char (&szWhat)[N]) {
+    return nName == N - 1 && memcmp(pName, szWhat, N - 1) == 0;
   }
 
   IMemberElementSink* m_pSink;
@@ -89,7 +97,8 @@ class CMemberWalker {
   MemberChildText* m_pWanted = nullptr;
 };
 
-MemberWalkResult Walk(member_xml::XmlText text, IMemberElementSink* pSink) {
+MemberWalkResult Walk(member_xml::XmlText text, IMemberElementSink* pSink,
+                      MemberWalkRoom* pRoom) {
   MemberWalkResult result;
   if (!text.pText) {
     result.eError = text.eError;
@@ -103,16 +112,21 @@ MemberWalkResult Walk(member_xml::XmlText text, IMemberElementSink* pSink) {
   } catch (const std::bad_alloc&) {
     walker.Fail(MEMBER_XML_NO_MEMORY, member_xml::kNoMemory, nullptr);
   }
+  if (pRoom != nullptr) {
+    pRoom->nBytes = text.nText + 1;
+    pRoom->pBlock = std::move(text.pText);
+  }
   return walker.Result();
 }
 
 }  // namespace
 
-MemberWalkResult WalkMemberFile(const char* pPath, IMemberElementSink* pSink) {
-  return Walk(member_xml::ReadXmlFile(pPath), pSink);
+MemberWalkResult WalkMemberFile(const char* pPath, IMemberElementSink* pSink,
+                                MemberWalkRoom* pRoom) {
+  return Walk(member_xml::ReadXmlFile(pPath), pSink, pRoom);
 }
 
 MemberWalkResult WalkMemberBytes(const char* pBytes, size_t nBytes,
                                  IMemberElementSink* pSink) {
-  return Walk(member_xml::CopyXmlBytes(pBytes, nBytes), pSink);
+  return Walk(member_xml::CopyXmlBytes(pBytes, nBytes), pSink, nullptr);
 }

@@ -14,6 +14,7 @@
 #define TAVRINK_MEMBER_FEED_MEMBER_WALK_H_
 
 #include <cstddef>
+#include <memory>
 
 #include "member_feed/member_xml.h"
 
@@ -51,8 +52,18 @@ struct MemberWalkResult {
   bool bRoot = false;
 };
 
-// Reads the file at pPath as CMemberXmlDocument::LoadFile does.
-MemberWalkResult WalkMemberFile(const char* pPath, IMemberElementSink* pSink);
+// The block the file's text was read into, handed back after the walk when
+// asked for: its bytes are spent (the walk wrote texts over them), its room
+// may serve again. nBytes 0 and no block when the file was not read.
+struct MemberWalkRoom {
+  std::unique_ptr<char[]> pBlock;
+  size_t nBytes = 0;
+};
+
+// Reads the file at pPath as CMemberXmlDocument::LoadFile does; its text's
+// block goes to *pRoom when given, else it is freed.
+MemberWalkResult WalkMemberFile(const char* pPath, IMemberElementSink* pSink,
+                                MemberWalkRoom* pRoom = nullptr);
 // The same from the file's bytes in memory.
 MemberWalkResult WalkMemberBytes(const char* pBytes, size_t nBytes,
                                  IMemberElementSink* pSink);

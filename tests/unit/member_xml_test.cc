@@ -101,6 +101,14 @@ std::vector<std::string> OracleFiles(const std::string& dir) {
       "<Member><MemberID>&#32;</MemberID></Member><Member/><Member><MemberID>"
       "1234567890123456789012345678901234567890</MemberID></Member><Member>"
       "<MemberID>12345678901234567890123456789012</MemberID></Member></R>",
+      // A file larger than its records, which then take the file's room.
+      "<R>" +
+          Repeat(
+              "<Member><MemberID>9</MemberID><MemberName>n</MemberName><!--" +
+                  std::string(200, 'x') +
+                  "--></Member><Member><MemberID>1</MemberID></Member>",
+              20) +
+          "</R>",
       // A late error: members first, then a fault.
       "<R><Member><MemberID>1</MemberID></Member><Member><MemberID>2"
       "</MemberID></Member><x></R>",
