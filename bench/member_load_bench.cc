@@ -200,16 +200,18 @@ CDealXyhg* LoadedFeed(PathConfig* pConfig) {
 }
 
 // Freeing the records: a loaded feed of N members deleted (as
-// ReleaseHQScan and a day change free them), per member, against the same
-// of kReleaseBase members, in pairs; each feed is loaded again untimed.
-// Per member the two must cost alike (goal: at most 1.5 at the largest
-// size).
-void BM_Release(benchmark::State& state) {
+// ReleaseHQScan and a day change free them), per member, in pairs, against
+// the same of kReleaseBase members (goal: at most 1.5 at the largest size),
+// or against freeing one block of the file's size whose pages were all
+// written, the floor of any release that gives its memory back (no goal).
+// Each feed or block is made again untimed.
+void BM_Release(benchmark::State& state, bool bFloor) {
   const int nMembers = static_cast<int>(state.range(0));
-  PathConfig config(FileFor(state).strPath);
+  const MemberFile& file = FileFor(state);
+  PathConfig config(file.strPath);
   PathConfig base(FileOf(kReleaseBase).strPath);
   CDealXyhg* pFeed = LoadedFeed(&config);
-  CDealXyhg* pBase = LoadedFeed(&base);
+  CDealXyhg* pBase = bFloor ? nullptr : LoadedFeed(&base);
   auto Release = [](CDealXyhg** ppLoaded, PathConfig* pConfig, int n) {
     return [=] {
       const Clock::time_point t0 = Clock::now();
@@ -219,12 +221,30 @@ void BM_Release(benchmark::State& state) {
       return d / n;
     };
   };
-  const Seconds s = TimeSideBySide(state, Release(&pFeed, &config, nMembers),
-                                   Release(&pBase, &base, kReleaseBase));
+  const size_t nBlock = file.nBytes + 1;
+  auto Floor = [=] {
+    char* pBlock = new char[nBlock];
+    memset(pBlock, 1, nBlock);
+    benchmark::DoNotOptimize(pBlock);
+    const Clock::time_point t0 = Clock::now();
+    delete[] pBlock;
+    const double d = std::chrono::duration<double>(Clock::now() - t0).count();
+    return d / nMembers;
+  };
+  Seconds s;
+  if (bFloor) {
+    s = TimeSideBySide(state, Release(&pFeed, &config, nMembers), Floor);
+  } else {
+    s = TimeSideBySide(state, Release(&pFeed, &config, nMembers),
+                       Release(&pBase, &base, kReleaseBase));
+  }
   delete pFeed;
   delete pBase;
-  SetRow(state, "release", s.dMeasured * 1e9, "release at 10,000 members",
-         s.dAgainst * 1e9, kNsRecord, nMembers >= kLargest ? 1.5 : 0);
+  SetRow(state, "release", s.dMeasured * 1e9,
+         bFloor ? "freeing a written block of the file's size"
+                : "release at 10,000 members",
+         s.dAgainst * 1e9, kNsRecord,
+         !bFloor && nMembers >= kLargest ? 1.5 : 0);
 }
 
 // The reader on a crafted file beside a plain one of the same size: one
@@ -312,9 +332,10 @@ int main(int argc, char** argv) {
     Once(Register(benchmark::RegisterBenchmark("member load", BM_LoadResident,
                                                bPugixml)));
   Once(Register(benchmark::RegisterBenchmark("member load", BM_LoadHeap)));
-  SideBySide(
-      Register(benchmark::RegisterBenchmark("member release", BM_Release)),
-      kRuns);
+  for (bool bFloor : {false, true})
+    SideBySide(Register(benchmark::RegisterBenchmark("member release",
+                                                     BM_Release, bFloor)),
+               kRuns);
   SideBySide(
       Sizes(benchmark::RegisterBenchmark("many attributes", BM_ManyAttributes),
             "attributes", 10000)

@@ -72,18 +72,19 @@ class CDealXyhg {
   CDealXyhg(const CDealXyhg&) = delete;
   CDealXyhg& operator=(const CDealXyhg&) = delete;
   void ClearMembers();
-  // Trim into a zero-filled field of nField bytes: the trimmed text is cut
-  // to nField - 1 bytes without splitting a double-byte character (and
-  // without the spaces the cut leaves at its end), so the field keeps its
-  // terminator.
-  void TrimToField(const char* src, char* field, size_t nField);
+  // Trim into a field of nField bytes: the trimmed text is cut to
+  // nField - 1 bytes without splitting a double-byte character (and without
+  // the spaces the cut leaves at its end), so that a zero-filled field
+  // keeps its terminator. No terminator is written: the bytes written.
+  size_t TrimToField(const char* src, char* field, size_t nField);
   // Makes the record of one member element of the file, as its element
   // closes, and appends it to pStore; an element without an identifier
   // makes none. The store refuses it when it finds no memory.
   void ReadMember(const MemberElementTexts& texts, CMemberStore* pStore);
-  // Fills a new record's name field of nField bytes from the nText bytes of
-  // UTF-8 at pText of a member element's child; nothing when pText is null.
-  void ReadName(const char* pText, size_t nText, char* pField, size_t nField);
+  // Writes a new record's name field of nField bytes from the nText bytes
+  // of UTF-8 at pText of a member element's child, as TrimToField does;
+  // nothing when pText is null. The bytes written.
+  size_t ReadName(const char* pText, size_t nText, char* pField, size_t nField);
 
   char m_szFilePath[1024];
   IF2PackerV2* m_IF2PackerV2;

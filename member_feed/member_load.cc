@@ -122,22 +122,26 @@ void CDealXyhg::ReadMember(const MemberElementTexts& texts,
   Trim(szRead, szId);
   // A text of spaces alone (written as references) identifies nothing.
   if (szId[0] == 0) return;
-  BondMemberInfo stInfo;  // the names' fields, zero-filled
-  memset(stInfo.szShortName, 0, sizeof(stInfo.szShortName));
-  memset(stInfo.szAgencyName, 0, sizeof(stInfo.szAgencyName));
-  ReadName(texts.stShortName.pText, texts.stShortName.nText, stInfo.szShortName,
-           sizeof(stInfo.szShortName));
-  ReadName(texts.stName.pText, texts.stName.nText, stInfo.szAgencyName,
-           sizeof(stInfo.szAgencyName));
-  pStore->Add(szId, strlen(szId), stInfo);
+  // The names as their fields are to hold them, without their terminators:
+  // the store takes their lengths, the record is zero-filled as it is
+  // written (member_records.h).
+  BondMemberInfo stInfo;
+  const size_t nShort =
+      ReadName(texts.stShortName.pText, texts.stShortName.nText,
+               stInfo.szShortName, sizeof(stInfo.szShortName));
+  const size_t nName =
+      ReadName(texts.stName.pText, texts.stName.nText, stInfo.szAgencyName,
+               sizeof(stInfo.szAgencyName));
+  pStore->Add(szId, strlen(szId), stInfo.szShortName, nShort,
+              stInfo.szAgencyName, nName);
 }
 
-void CDealXyhg::ReadName(const char* pText, size_t nText, char* pField,
-                         size_t nField) {
-  if (pText == nullptr) return;
+size_t CDealXyhg::ReadName(const char* pText, size_t nText, char* pField,
+                           size_t nField) {
+  if (pText == nullptr) return 0;
   char szUtf8[XYHG_TEXT_BUFFER];
   const char* pUtf8 = Utf8Prefix(pText, nText, XYHG_TEXT_BUFFER - 1, szUtf8);
   char szAnsi[XYHG_TEXT_BUFFER];
   Utf8ToAnsi(pUtf8, szAnsi);  // leaves szAnsi empty when it fails
-  TrimToField(szAnsi, pField, nField);
+  return TrimToField(szAnsi, pField, nField);
 }

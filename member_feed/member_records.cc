@@ -76,11 +76,9 @@ void CMemberStore::FreeChunks() {
   m_nMembers = 0;
 }
 
-bool CMemberStore::Add(const char* pKey, size_t nKey,
-                       const BondMemberInfo& stInfo) {
+bool CMemberStore::Add(const char* pKey, size_t nKey, const char* pShortName,
+                       size_t nShort, const char* pName, size_t nName) {
   if (m_bFull) return false;
-  const size_t nShort = strlen(stInfo.szShortName);
-  const size_t nName = strlen(stInfo.szAgencyName);
   const size_t nNeed = 3 + nKey + nShort + nName;
   if (m_pLast == nullptr || m_pLast->nSize - m_pLast->nUsed < nNeed) {
     size_t nSize = kFirstMemberChunk;
@@ -106,10 +104,10 @@ bool CMemberStore::Add(const char* pKey, size_t nKey,
   memcpy(p, pKey, nKey);
   p += nKey;
   *p++ = static_cast<char>(nShort);
-  memcpy(p, stInfo.szShortName, nShort);
+  memcpy(p, pShortName, nShort);
   p += nShort;
   *p++ = static_cast<char>(nName);
-  memcpy(p, stInfo.szAgencyName, nName);
+  memcpy(p, pName, nName);
   m_pLast->nUsed += nNeed;
   ++m_nMembers;
   return true;

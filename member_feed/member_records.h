@@ -63,10 +63,11 @@ class CMemberStore {
   ~CMemberStore();
 
   // Appends a member: nKey (1 to 31) bytes of identifier and the names as
-  // their record fields hold them (zero-terminated, at most 40 and 100
-  // bytes). False when a new block finds no memory: the member is not
-  // appended, and nor will any later one be (the members before it stay).
-  bool Add(const char* pKey, size_t nKey, const BondMemberInfo& stInfo);
+  // their record fields are to hold them (at most 40 and 100 bytes). False
+  // when a new block finds no memory: the member is not appended, and nor
+  // will any later one be (the members before it stay).
+  bool Add(const char* pKey, size_t nKey, const char* pShortName,
+           size_t nShortName, const char* pName, size_t nName);
   size_t Count() const { return m_nMembers; }
   // A member could not be appended.
   bool Full() const { return m_bFull; }
