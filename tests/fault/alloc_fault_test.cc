@@ -316,13 +316,16 @@ TEST_F(AllocFaultTest, LargeMemberFileFailingMidParseLeavesTheHeapAsItWas) {
     SCOPED_TRACE("allocation " + std::to_string(n));
     const HeapUse before = LiveHeap();
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
-    Call call;
-    int nFailed;
+    // The plan covers the module's call alone: the test's own taking of
+    // what was sent comes after it.
+    Recorder::Sent().clear();
+    int iResult, nFailed;
     {
       AllocFault fault(kAnySize, n, 1);
-      call = Tick();
+      iResult = TimeCall(0);
       nFailed = fault.Failed();
     }
+    const Call call{iResult, TakeSent()};
     ReleaseHQScan();
     const HeapUse after = LiveHeap();
     if (nFailed == 0) break;  // the load made fewer than n + 1 allocations
