@@ -240,10 +240,12 @@ void BM_Release(benchmark::State& state, bool bFloor) {
   }
   delete pFeed;
   delete pBase;
-  SetRow(state, "release", s.dMeasured * 1e9,
+  // Given for all N members: the release of 10,000 as the time of N at its
+  // cost per member.
+  SetRow(state, "release", s.dMeasured * nMembers * 1e3,
          bFloor ? "freeing a written block of the file's size"
-                : "release at 10,000 members",
-         s.dAgainst * 1e9, kNsRecord,
+                : "release at 10,000 members, per member times N",
+         s.dAgainst * nMembers * 1e3, kMs,
          !bFloor && nMembers >= kLargest ? 1.5 : 0);
 }
 
