@@ -84,9 +84,8 @@ MemberKeyEntry* SortFromChunk(MemberKeyEntry* pEntries, MemberKeyEntry* pSpare,
 
 }  // namespace
 
-MemberKeyEntry MakeMemberKeyEntry(const char* pKey, uint32_t nKey,
-                                  const char* pRecord) {
-  return MemberKeyEntry{ChunkOf(pKey, nKey, 0), pKey, pRecord, nKey};
+MemberKeyEntry MakeMemberKeyEntry(const char* pKey, uint32_t nKey) {
+  return MemberKeyEntry{ChunkOf(pKey, nKey, 0), pKey, nKey};
 }
 
 MemberKeyEntry* SortMemberKeys(MemberKeyEntry* pEntries, MemberKeyEntry* pSpare,

@@ -6,21 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// A member read from the file, waiting for its place in the order: where
-// its record is, and its identifier, nKey bytes at pKey (not zero-terminated;
-// they must stay while the entry is used). The identifier's first 8 bytes are
-// also held as a big-endian number, zero bytes past its end, so that comparing
-// numbers compares those bytes in the records' order (member_records.h), and so
-// that an identifier of at most 8 bytes is read from the entry alone.
+// A member read from the file, waiting for its place in the order: its
+// identifier, nKey bytes at pKey (not zero-terminated; they must stay while
+// the entry is used), which also tell where the member is held. The
+// identifier's first 8 bytes are also held as a big-endian number, zero
+// bytes past its end, so that comparing numbers compares those bytes in the
+// records' order (member_records.h), and so that an identifier of at most 8
+// bytes is read from the entry alone.
 struct MemberKeyEntry {
   uint64_t nPrefix;
   const char* pKey;
-  const char* pRecord;
   uint32_t nKey;
 };
 
-MemberKeyEntry MakeMemberKeyEntry(const char* pKey, uint32_t nKey,
-                                  const char* pRecord);
+MemberKeyEntry MakeMemberKeyEntry(const char* pKey, uint32_t nKey);
 
 // Sorts the n entries at pEntries by identifier in the records' order;
 // entries of equal identifiers keep their order (stable), so that the

@@ -131,7 +131,7 @@ bool CMemberStore::MoveSorted(CMemberRecords* pRecords,
     const char* pEnd = p + pChunk->nUsed;
     while (p < pEnd) {
       const uint32_t nKey = static_cast<unsigned char>(p[0]);
-      pEntries[i++] = MakeMemberKeyEntry(p + 1, nKey, p);
+      pEntries[i++] = MakeMemberKeyEntry(p + 1, nKey);
       const char* q = p + 1 + nKey;
       q += 1 + static_cast<unsigned char>(*q);
       q += 1 + static_cast<unsigned char>(*q);
@@ -159,9 +159,9 @@ bool CMemberStore::MoveSorted(CMemberRecords* pRecords,
   const size_t kAhead = 16;
   char* pOut = pBlock.get();
   for (i = 0; i < n; ++i) {
-    if (i + kAhead < n) PrefetchRead(pSorted[i + kAhead].pRecord);
+    if (i + kAhead < n) PrefetchRead(pSorted[i + kAhead].pKey - 1);
     if (i > 0 && SameMemberKey(pSorted[i], pSorted[i - 1])) continue;
-    FillRecord(pSorted[i].pRecord, pOut);
+    FillRecord(pSorted[i].pKey - 1, pOut);  // the key follows its count
     pOut += sizeof(MemberRecord);
   }
   pEntries.reset();
