@@ -147,7 +147,9 @@ bool CMemberStore::MoveSorted(CMemberRecords* pRecords,
     nKept += i == 0 || !SameMemberKey(pSorted[i], pSorted[i - 1]);
   const size_t nBytes = nKept * sizeof(MemberRecord);
   std::unique_ptr<char[]> pBlock;
-  if (ppRoom != nullptr && *ppRoom && nRoom >= nBytes) {
+  // The room serves when it fits the records and they fill half of it at
+  // least: the feed keeps the block all day.
+  if (ppRoom != nullptr && *ppRoom && nRoom >= nBytes && nRoom / 2 <= nBytes) {
     pBlock = std::move(*ppRoom);
   } else {
     if (ppRoom != nullptr) ppRoom->reset();  // of no use: not held beside

@@ -76,10 +76,11 @@ class CMemberStore {
   // order, of equal identifiers the first appended, and frees the store's
   // blocks. Time linear in the members (the sort is a radix sort). The
   // records go into *ppRoom (nRoom bytes, whose content does not matter)
-  // when they fit, which then belongs to pRecords: a block that is already
-  // in memory costs no new pages; else the room is freed and they go into a
-  // new block. False when the sort or the records find no memory: pRecords
-  // stays empty, the store as it was.
+  // when they fit and fill half of it at least, which then belongs to
+  // pRecords: a block that is already in memory costs no new pages; else
+  // the room is freed and they go into a new block of their size. False when
+  // the sort or the records find no memory: pRecords stays empty, the store as
+  // it was.
   bool MoveSorted(CMemberRecords* pRecords,
                   std::unique_ptr<char[]>* ppRoom = nullptr, size_t nRoom = 0);
 

@@ -34,6 +34,17 @@ std::string Repeat(const std::string& s, int n) {
   return r;
 }
 
+// Twenty members whose elements are a little longer than their records,
+// the last with the identifier of the first.
+std::string PaddedMembers() {
+  std::string s = "<R>";
+  for (int i = 0; i < 20; ++i)
+    s += "<Member><MemberID>" + std::to_string(i % 19) +
+         "</MemberID><MemberName>n" + std::to_string(i) + "</MemberName><!--" +
+         std::string(150, 'x') + "--></Member>";
+  return s + "</R>";
+}
+
 // Every member fixture and a table of texts, the parser's odd corners among
 // them, written as files into dir: the paths, and one of no file.
 std::vector<std::string> OracleFiles(const std::string& dir) {
@@ -101,14 +112,9 @@ std::vector<std::string> OracleFiles(const std::string& dir) {
       "<Member><MemberID>&#32;</MemberID></Member><Member/><Member><MemberID>"
       "1234567890123456789012345678901234567890</MemberID></Member><Member>"
       "<MemberID>12345678901234567890123456789012</MemberID></Member></R>",
-      // A file larger than its records, which then take the file's room.
-      "<R>" +
-          Repeat(
-              "<Member><MemberID>9</MemberID><MemberName>n</MemberName><!--" +
-                  std::string(200, 'x') +
-                  "--></Member><Member><MemberID>1</MemberID></Member>",
-              20) +
-          "</R>",
+      // Members a little longer than their records, which then take the
+      // file's room, one identifier given twice.
+      PaddedMembers(),
       // A late error: members first, then a fault.
       "<R><Member><MemberID>1</MemberID></Member><Member><MemberID>2"
       "</MemberID></Member><x></R>",
