@@ -1,23 +1,27 @@
-// Loading the member file against the parser's own cost, on member files of
-// 1,000, 10,000 and 100,000 members, each measured in this one run on the
-// same warm file:
+// Loading and freeing the member file, on member files of 10,000, 100,000
+// and 1,000,000 members, each measured in this one run on the same warm
+// file:
 //   - the feed's PrepareXyhgLend (records, identifier order, two UTF-8 to
-//     GBK conversions per member) against a reference: the bare parse of
-//     the file by the module's XML reader and the same element walk over
-//     the member texts, without records (goal: at most 1.2 for a day's full
-//     member list); and, for information, against TinyXML's bare parse and
-//     the same walk;
-//   - the feed's peak heap against the file size, and against the
-//     reference's peak (heap bytes live at the peak, counted by a replaced
-//     operator new, through which the parser allocates too);
+//     GBK conversions per member) against the fastest peer: pugixml's
+//     load_file and a walk of the member elements' children, touching every
+//     text (goal: at most 1.0 from a day's full list, 100,000 members, on);
+//     and, for information, against the module's own document reader's bare
+//     parse and the same walk (the host program's reading);
+//   - the feed's peak resident set against the file size (goal: at most 2
+//     at 1,000,000 members), pugixml's beside it for information, and the
+//     feed's peak heap (counted by a replaced operator new) for information;
+//   - freeing the records (the feed's destruction, as ReleaseHQScan and a
+//     day change free them) per member against the same at 10,000 members
+//     (goal: at most 1.5 at 1,000,000: time linear in the records);
 //   - the reader on a file of many attributes against a plain file of the
 //     same size (see BM_ManyAttributes).
 //
 // Usage: tavrink_member_load_bench [--dir D] [Google Benchmark's options]
-#include <tinyxml.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <pugixml.hpp>
 #include <string>
 
 #include "bench/bench_support.h"
@@ -30,27 +34,37 @@ namespace {
 using namespace tavrink_bench;
 
 const int kRuns = 7;  // side-by-side pairs per size
-// The size the time goal is set for: a day's full member list. On smaller
-// files the feed's fixed costs (its own read, the nesting scan) weigh more,
-// and the ratio is shown for the growth only.
+// The size the time goal is set for: a day's full member list, and more.
+// On smaller files fixed costs weigh more, and the ratio is shown only.
 const int kFullList = 100000;
+// The size of the memory and release goals: the largest day.
+const int kLargest = 1000000;
+// The size the release is compared with.
+const int kReleaseBase = 10000;
+std::string g_strSelf;
 
-// The file of the benchmark running, made anew when its size changes.
+// The file of the benchmark running, made anew when its size changes, and
+// the file of kReleaseBase members, kept beside it.
 struct MemberFile {
   int nMembers = 0;
   size_t nBytes = 0;
-  std::string strPath = TempPath("members.xml");
+  std::string strPath;
+  explicit MemberFile(const char* pName) : strPath(TempPath(pName)) {}
   ~MemberFile() { remove(strPath.c_str()); }
 };
 
-const MemberFile& FileFor(const benchmark::State& state) {
-  static MemberFile file;
-  const int nMembers = static_cast<int>(state.range(0));
-  if (file.nMembers != nMembers) {
-    file.nBytes = WriteMemberFile(file.strPath, nMembers);
-    file.nMembers = nMembers;
+const MemberFile& FileOf(int nMembers) {
+  static MemberFile base("members-base.xml"), file("members.xml");
+  MemberFile& f = nMembers == kReleaseBase ? base : file;
+  if (f.nMembers != nMembers) {
+    f.nBytes = WriteMemberFile(f.strPath, nMembers);
+    f.nMembers = nMembers;
   }
-  return file;
+  return f;
+}
+
+const MemberFile& FileFor(const benchmark::State& state) {
+  return FileOf(static_cast<int>(state.range(0)));
 }
 
 // A reference: a bare parse and walk of the file, touching every text the
@@ -80,32 +94,25 @@ bool ReaderLoadAndWalk(const std::string& path) {
   return nBytes > 0;
 }
 
-// TinyXML, for comparison with the module's reader.
-bool TinyXmlLoadAndWalk(const std::string& path) {
-  TiXmlDocument doc(path.c_str());
-  FILE* f = fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  const bool bLoaded = doc.LoadFile(f, TIXML_ENCODING_UTF8);
-  fclose(f);
-  const TiXmlElement* pRoot = doc.RootElement();
-  if (!bLoaded || pRoot == nullptr) return false;
+// pugixml, the fastest peer: its load_file with its default options, and a
+// walk of every child of every member element.
+bool PugixmlLoadAndWalk(const std::string& path) {
+  pugi::xml_document doc;
+  if (!doc.load_file(path.c_str())) return false;
   size_t nBytes = 0;
-  for (const TiXmlElement* pMember = pRoot->FirstChildElement("Member");
-       pMember != nullptr; pMember = pMember->NextSiblingElement()) {
-    for (const char* pName : {"MemberID", "MemberShortName", "MemberName"}) {
-      const TiXmlElement* pChild = pMember->FirstChildElement(pName);
-      const char* pText = pChild ? pChild->GetText() : nullptr;
-      if (pText) nBytes += strlen(pText);
-    }
-  }
+  for (pugi::xml_node member = doc.document_element().child("Member"); member;
+       member = member.next_sibling())
+    for (pugi::xml_node child = member.first_child(); child;
+         child = child.next_sibling())
+      nBytes += strlen(child.child_value());
   benchmark::DoNotOptimize(nBytes);
   return nBytes > 0;
 }
 
+const Reference kPugixml = {"pugixml load_file + walk", "pugixml's peak",
+                            &PugixmlLoadAndWalk, 1.0};
 const Reference kReader = {"reader LoadFile + walk", "reader's peak",
-                           &ReaderLoadAndWalk, 1.2};
-const Reference kTinyXml = {"TinyXML LoadFile + walk", "TinyXML's peak",
-                            &TinyXmlLoadAndWalk, 0};
+                           &ReaderLoadAndWalk, 0};
 
 // One load through a new feed: its seconds, negative when it failed.
 // Making the feed and freeing its records are not part of it. *pPeak and
@@ -138,27 +145,108 @@ void BM_LoadTime(benchmark::State& state, Reference reference) {
          file.nMembers >= kFullList ? reference.dGoal : 0);
 }
 
-// The feed's peak against the file size (pReference null) or against the
-// reference's peak. The records it keeps are a counter.
-void BM_LoadHeap(benchmark::State& state, const Reference* pReference) {
+// The feed's peak heap against the file size. The records it keeps are a
+// counter.
+void BM_LoadHeap(benchmark::State& state) {
   const MemberFile& file = FileFor(state);
-  size_t nPeak = 0, nRecords = 0, nAgainst = file.nBytes;
-  for (auto _ : state) {
-    if (pReference != nullptr) {
-      const size_t nBase = HeapLive();
-      ResetHeapPeak();
-      if (!pReference->pLoadAndWalk(file.strPath))
-        Fail("the reference did not read the member file");
-      nAgainst = HeapPeak() - nBase;
-    }
+  size_t nPeak = 0, nRecords = 0;
+  for (auto _ : state)
     if (LoadSeconds(file.strPath, &nPeak, &nRecords) < 0)
       Fail("PrepareXyhgLend failed");
-  }
   state.counters["records kept / file"] =
       static_cast<double>(nRecords) / file.nBytes;
-  SetRow(state, "peak heap", nPeak,
-         pReference != nullptr ? pReference->pPeakName : "file", nAgainst,
-         kBytes);
+  SetRow(state, "peak heap", nPeak, "file", file.nBytes, kBytes);
+}
+
+// A child of this program that loads the file through a feed (--child-load),
+// through pugixml (--child-pugixml), or does all but that (--child-idle).
+int ChildMain(const char* pMode, const std::string& path) {
+  PathConfig config(path);
+  CDealXyhg feed(&config);
+  char szWarm[XYHG_TEXT_BUFFER];
+  feed.Utf8ToAnsi("\xe4\xb8\xad", szWarm);
+  if (strcmp(pMode, "--child-load") == 0) return feed.PrepareXyhgLend();
+  if (strcmp(pMode, "--child-pugixml") == 0)
+    return PugixmlLoadAndWalk(path) ? 0 : 1;
+  return strcmp(pMode, "--child-idle") == 0 ? 0 : 2;
+}
+
+// The peak resident set of a child that loads the file, less that of a
+// child that does all but the load: what the system had to give (goal for
+// the feed: at most twice the file at the largest size).
+void BM_LoadResident(benchmark::State& state, bool bPugixml) {
+  const MemberFile& file = FileFor(state);
+  double dBytes = 0;
+  for (auto _ : state) {
+    double dLoad = 0, dIdle = 0;
+    if (RunProgram(
+            g_strSelf,
+            {bPugixml ? "--child-pugixml" : "--child-load", file.strPath},
+            &dLoad) != 0 ||
+        RunProgram(g_strSelf, {"--child-idle", file.strPath}, &dIdle) != 0)
+      Fail("a child that loads the member file failed");
+    dBytes = dLoad - dIdle;
+  }
+  const bool bGoal = !bPugixml && file.nMembers >= kLargest;
+  SetRow(state, bPugixml ? "pugixml's peak resident set" : "peak resident set",
+         dBytes, "file", file.nBytes, kBytes, bGoal ? 2.0 : 0);
+}
+
+// A loaded feed, ready to be freed.
+CDealXyhg* LoadedFeed(PathConfig* pConfig) {
+  CDealXyhg* pFeed = new CDealXyhg(pConfig);
+  if (pFeed->PrepareXyhgLend() != 0) Fail("PrepareXyhgLend failed");
+  return pFeed;
+}
+
+// Freeing the records: a loaded feed of N members deleted (as
+// ReleaseHQScan and a day change free them), per member, in pairs, against
+// the same of kReleaseBase members (goal: at most 1.5 at the largest size),
+// or against freeing one block of the file's size whose pages were all
+// written, the floor of any release that gives its memory back (no goal).
+// Each feed or block is made again untimed.
+void BM_Release(benchmark::State& state, bool bFloor) {
+  const int nMembers = static_cast<int>(state.range(0));
+  const MemberFile& file = FileFor(state);
+  PathConfig config(file.strPath);
+  PathConfig base(FileOf(kReleaseBase).strPath);
+  CDealXyhg* pFeed = LoadedFeed(&config);
+  CDealXyhg* pBase = bFloor ? nullptr : LoadedFeed(&base);
+  auto Release = [](CDealXyhg** ppLoaded, PathConfig* pConfig, int n) {
+    return [=] {
+      const Clock::time_point t0 = Clock::now();
+      delete *ppLoaded;
+      const double d = std::chrono::duration<double>(Clock::now() - t0).count();
+      *ppLoaded = LoadedFeed(pConfig);
+      return d / n;
+    };
+  };
+  const size_t nBlock = file.nBytes + 1;
+  auto Floor = [=] {
+    char* pBlock = new char[nBlock];
+    memset(pBlock, 1, nBlock);
+    benchmark::DoNotOptimize(pBlock);
+    const Clock::time_point t0 = Clock::now();
+    delete[] pBlock;
+    const double d = std::chrono::duration<double>(Clock::now() - t0).count();
+    return d / nMembers;
+  };
+  Seconds s;
+  if (bFloor) {
+    s = TimeSideBySide(state, Release(&pFeed, &config, nMembers), Floor);
+  } else {
+    s = TimeSideBySide(state, Release(&pFeed, &config, nMembers),
+                       Release(&pBase, &base, kReleaseBase));
+  }
+  delete pFeed;
+  delete pBase;
+  // Given for all N members: the release of 10,000 as the time of N at its
+  // cost per member.
+  SetRow(state, "release", s.dMeasured * nMembers * 1e3,
+         bFloor ? "freeing a written block of the file's size"
+                : "release at 10,000 members, per member times N",
+         s.dAgainst * nMembers * 1e3, kMs,
+         !bFloor && nMembers >= kLargest ? 1.5 : 0);
 }
 
 // The reader on a crafted file beside a plain one of the same size: one
@@ -225,21 +313,31 @@ void BM_ManyAttributes(benchmark::State& state) {
 }
 
 Benchmark* Register(Benchmark* p) {
-  return Sizes(p, "members", 1000)->Unit(benchmark::kMillisecond);
+  return Sizes(p, "members", kReleaseBase)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const Reference* pReference : {&kReader, &kTinyXml})
+  if (argc == 3 && strncmp(argv[1], "--child-", 8) == 0)
+    return ChildMain(argv[1], argv[2]);
+  char szSelf[4096];
+  const ssize_t n = readlink("/proc/self/exe", szSelf, sizeof(szSelf) - 1);
+  if (n <= 0) return 1;
+  g_strSelf.assign(szSelf, static_cast<size_t>(n));
+
+  for (const Reference* pReference : {&kPugixml, &kReader})
     SideBySide(Register(benchmark::RegisterBenchmark("member load", BM_LoadTime,
                                                      *pReference)),
                kRuns);
-  Once(Register(benchmark::RegisterBenchmark(
-      "member load", BM_LoadHeap, static_cast<const Reference*>(nullptr))));
-  for (const Reference* pReference : {&kReader, &kTinyXml})
-    Once(Register(
-        benchmark::RegisterBenchmark("member load", BM_LoadHeap, pReference)));
+  for (bool bPugixml : {false, true})
+    Once(Register(benchmark::RegisterBenchmark("member load", BM_LoadResident,
+                                               bPugixml)));
+  Once(Register(benchmark::RegisterBenchmark("member load", BM_LoadHeap)));
+  for (bool bFloor : {false, true})
+    SideBySide(Register(benchmark::RegisterBenchmark("member release",
+                                                     BM_Release, bFloor)),
+               kRuns);
   SideBySide(
       Sizes(benchmark::RegisterBenchmark("many attributes", BM_ManyAttributes),
             "attributes", 10000)

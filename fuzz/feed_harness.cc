@@ -12,6 +12,7 @@ namespace tavrink_fuzz {
 namespace {
 
 long g_nSent = 0;
+std::vector<std::string> g_vecFirstValues;
 
 int TAVRINK_CALL OnSend(const char* buffer, int length, int, int, int) {
   korvex::DecodedMessage msg;
@@ -21,6 +22,9 @@ int TAVRINK_CALL OnSend(const char* buffer, int length, int, int, int) {
       !msg.bHasPack)
     abort();
   ++g_nSent;
+  g_vecFirstValues.push_back(msg.stPack.vecFields.empty()
+                                 ? std::string()
+                                 : msg.stPack.vecFields[0].strValue);
   return 0;
 }
 
@@ -57,5 +61,11 @@ void InstallCallbacks() {
 }
 
 long SentCount() { return g_nSent; }
+
+std::vector<std::string> TakeSentFirstValues() {
+  std::vector<std::string> v;
+  v.swap(g_vecFirstValues);
+  return v;
+}
 
 }  // namespace tavrink_fuzz

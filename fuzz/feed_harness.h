@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/fake_host.h"
 
@@ -21,6 +22,8 @@ tavrink_test::FakeConfig& ConfigFor(const char* pKey, const std::string& path);
 // not decode) and count it.
 void InstallCallbacks();
 long SentCount();
+// The first packed value of each message sent since the last take.
+std::vector<std::string> TakeSentFirstValues();
 
 }  // namespace tavrink_fuzz
 

@@ -7,10 +7,13 @@
 //  - odd: the rest is taken as the file's bytes as they stand.
 // Both parsers must accept or refuse alike and give the same elements and
 // texts, except that the reader refuses what nests deeper than
-// kMaxMemberNesting. TinyXML recurses per level: a deep input is parsed on
-// a 256 MiB stack. Raw inputs with a decimal reference of ten digits or more
-// are not compared: TinyXML sums its value in the platform's unsigned long, the
-// reader in 32 bits as on the 32-bit target.
+// kMaxMemberNesting; and the member walk the module loads its records from
+// must accept or refuse alike too (a fault after any number of members is a
+// refusal) and hand over the members a TinyXML walk finds, with the same
+// identifiers and names, in the same order. TinyXML recurses per level: a deep
+// input is parsed on a 256 MiB stack. Raw inputs with a decimal reference of
+// ten digits or more are not compared: TinyXML sums its value in the platform's
+// unsigned long, the reader in 32 bits as on the 32-bit target.
 #include <tinyxml.h>
 
 #include <cstdint>
@@ -227,13 +230,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool bTiny = false;
   int iTinyDepth = 0;
-  std::string strTinyTree;
+  std::string strTinyTree, strTinyWalk;
   auto tiny = [&] {
     TiXmlDocument doc;
     bTiny = tavrink_test::TinyXmlParse(strBytes, &doc);
     if (bTiny) {
       iTinyDepth = tavrink_test::XmlDepth(doc);
       strTinyTree = tavrink_test::XmlTree(doc);
+      strTinyWalk = tavrink_test::MemberWalk(doc);
     }
     doc.Clear();  // recursive as well
   };
@@ -262,6 +266,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (bOurs && tavrink_test::XmlTree(doc) != strTinyTree) {
     fprintf(stderr, "different trees:\n--- TinyXML\n%s--- reader\n%s",
             strTinyTree.c_str(), tavrink_test::XmlTree(doc).c_str());
+    abort();
+  }
+  bool bWalked = false;
+  const std::string strWalk = tavrink_test::MemberWalk(strBytes, &bWalked);
+  if (bWalked != bExpected) {
+    fprintf(stderr, "TinyXML %s (depth %d), the member walk %s\n",
+            bTiny ? "accepts" : "refuses", iTinyDepth,
+            bWalked ? "accepts" : "refuses");
+    abort();
+  }
+  if (bWalked && strWalk != strTinyWalk) {
+    fprintf(stderr, "different members:\n--- TinyXML\n%s--- walk\n%s",
+            strTinyWalk.c_str(), strWalk.c_str());
     abort();
   }
   return 0;

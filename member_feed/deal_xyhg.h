@@ -1,33 +1,19 @@
 // The member feed: loads the member XML file once a day into records held in
-// identifier order, and sends one record per timer step.
+// identifier order, in one block, and sends one record per timer step.
 #ifndef TAVRINK_MEMBER_FEED_DEAL_XYHG_H_
 #define TAVRINK_MEMBER_FEED_DEAL_XYHG_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <string>
 
 #include "host_link/host_api.h"
 #include "host_link/messaging.h"
 #include "member_feed/bond_member_info.h"
 #include "member_feed/failed_version.h"
+#include "member_feed/member_records.h"
 
-class CMemberXmlElement;
-
-// Orders member identifiers byte-wise as unsigned bytes; a key that is a
-// prefix of another comes first. Inline: it runs some twenty times per
-// member loaded, on keys of at most 31 bytes.
-struct MemberKeyLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    const size_t n = a.size() < b.size() ? a.size() : b.size();
-    const unsigned char* pa = reinterpret_cast<const unsigned char*>(a.data());
-    const unsigned char* pb = reinterpret_cast<const unsigned char*>(b.data());
-    for (size_t i = 0; i < n; ++i)
-      if (pa[i] != pb[i]) return pa[i] < pb[i];
-    return a.size() < b.size();
-  }
-};
+class CMemberStore;
+struct MemberElementTexts;
 
 // Sizes of the member file's text buffers.
 enum {
@@ -86,30 +72,33 @@ class CDealXyhg {
   CDealXyhg(const CDealXyhg&) = delete;
   CDealXyhg& operator=(const CDealXyhg&) = delete;
   void ClearMembers();
-  // Trim into a zero-filled field of nField bytes: the trimmed text is cut
-  // to nField - 1 bytes without splitting a double-byte character (and
-  // without the spaces the cut leaves at its end), so the field keeps its
-  // terminator.
-  void TrimToField(const char* src, char* field, size_t nField);
-  // Reads the member elements of a loaded document's root; -1 only when a
-  // record cannot be allocated.
-  int ReadMembers(const CMemberXmlElement* pRoot);
-  // Fills a new record's name field of nField bytes from the UTF-8 text
-  // pText of a member element's child; nothing when pText is null.
-  void ReadName(const char* pText, char* pField, size_t nField);
-
-  typedef std::map<std::string, BondMemberInfo*, MemberKeyLess> MemberMap;
+  // Trim into a field of nField bytes: the trimmed text is cut to
+  // nField - 1 bytes without splitting a double-byte character (and without
+  // the spaces the cut leaves at its end), so that a zero-filled field
+  // keeps its terminator. No terminator is written: the bytes written.
+  size_t TrimToField(const char* src, char* field, size_t nField);
+  // Makes the record of one member element of the file, as its element
+  // closes, and appends it to pStore; an element without an identifier
+  // makes none. The store refuses it when it finds no memory.
+  void ReadMember(const MemberElementTexts& texts, CMemberStore* pStore);
+  // Writes a new record's name field of nField bytes from the nText bytes
+  // of UTF-8 at pText of a member element's child, as TrimToField does;
+  // nothing when pText is null. The bytes written.
+  size_t ReadName(const char* pText, size_t nText, char* pField, size_t nField);
 
   char m_szFilePath[1024];
   IF2PackerV2* m_IF2PackerV2;
   ESBMessage* m_pESBMessge;
-  MemberMap m_mapMember;
-  MemberMap::iterator m_itSend;
+  // The loaded members, in identifier order (member_records.h), and the
+  // next to send.
+  CMemberRecords m_MemberRecords;
+  const MemberRecord* m_itSend;
   uint32_t m_nSendPos;
   IHostConfig* m_pConfig;
   CFailedVersion m_FailedVersion;  // the file's last version that failed
 
-  friend class CDealXyhgProbe;  // tests read the records and the position
+  friend class CMemberCollector;  // hands ReadMember the file's members
+  friend class CDealXyhgProbe;    // tests read the records and the position
 };
 
 #endif  // TAVRINK_MEMBER_FEED_DEAL_XYHG_H_

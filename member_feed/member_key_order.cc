@@ -84,9 +84,8 @@ MemberKeyEntry* SortFromChunk(MemberKeyEntry* pEntries, MemberKeyEntry* pSpare,
 
 }  // namespace
 
-MemberKeyEntry MakeMemberKeyEntry(const char* pKey, uint32_t nKey,
-                                  BondMemberInfo* pInfo) {
-  return MemberKeyEntry{ChunkOf(pKey, nKey, 0), pKey, pInfo, nKey};
+MemberKeyEntry MakeMemberKeyEntry(const char* pKey, uint32_t nKey) {
+  return MemberKeyEntry{ChunkOf(pKey, nKey, 0), pKey, nKey};
 }
 
 MemberKeyEntry* SortMemberKeys(MemberKeyEntry* pEntries, MemberKeyEntry* pSpare,
@@ -100,12 +99,4 @@ bool SameMemberKey(const MemberKeyEntry& a, const MemberKeyEntry& b) {
          (a.nKey <= kChunkBytes ||
           memcmp(a.pKey + kChunkBytes, b.pKey + kChunkBytes,
                  a.nKey - kChunkBytes) == 0);
-}
-
-std::string MemberKeyOf(const MemberKeyEntry& entry) {
-  if (entry.nKey > kChunkBytes) return std::string(entry.pKey, entry.nKey);
-  char szKey[kChunkBytes];
-  for (uint32_t i = 0; i < entry.nKey; ++i)
-    szKey[i] = static_cast<char>(entry.nPrefix >> (56 - 8 * i));
-  return std::string(szKey, entry.nKey);
 }

@@ -18,12 +18,12 @@ int CDealXyhg::DealTimeCall() {
     TVK_LOG(LOG_FAIL, kHeldBackLine << m_szFilePath << "文件日期失败,请检查!");
     return 1;
   }
-  if (m_nSendPos == 1) m_itSend = m_mapMember.begin();
-  if (m_nSendPos > m_mapMember.size()) {
+  if (m_nSendPos == 1) m_itSend = m_MemberRecords.Begin();
+  if (m_nSendPos > m_MemberRecords.Size()) {
     m_nSendPos = 1;
     return 1;
   }
-  if (m_itSend != m_mapMember.end()) {
+  if (m_itSend != m_MemberRecords.End()) {
     PackJysInfo();
     const int iRet = SendJysInfo();
     if (iRet != 0)
@@ -34,7 +34,7 @@ int CDealXyhg::DealTimeCall() {
     ++m_itSend;
     ++m_nSendPos;
   }
-  if (m_nSendPos > m_mapMember.size()) {
+  if (m_nSendPos > m_MemberRecords.Size()) {
     m_nSendPos = 1;
     return 1;
   }
@@ -46,7 +46,7 @@ void CDealXyhg::PackJysInfo() {
     TVK_LOG(LOG_FAIL, "[CDealXyhg::PackJysInfo]入参为空！");
     return;
   }
-  const BondMemberInfo* pInfo = m_itSend->second;
+  const BondMemberInfo* pInfo = &m_itSend->stInfo;
   const char* const ppValues[] = {pInfo->szAgencyNo, pInfo->szAgencyName,
                                   pInfo->szShortName};
   PackRecord(m_IF2PackerV2, kMemberRecord, ppValues);

@@ -8,7 +8,7 @@
 CDealXyhg::CDealXyhg(IHostConfig* pConfig)
     : m_IF2PackerV2(nullptr),
       m_pESBMessge(nullptr),
-      m_itSend(m_mapMember.end()),
+      m_itSend(nullptr),
       m_nSendPos(1),
       m_pConfig(pConfig) {
   memset(m_szFilePath, 0, sizeof(m_szFilePath));
@@ -24,9 +24,8 @@ CDealXyhg::~CDealXyhg() {
 }
 
 void CDealXyhg::ClearMembers() {
-  for (MemberMap::value_type& entry : m_mapMember) delete entry.second;
-  m_mapMember.clear();
-  m_itSend = m_mapMember.end();
+  m_MemberRecords.Clear();
+  m_itSend = m_MemberRecords.End();
   m_nSendPos = 1;
 }
 

@@ -45,11 +45,12 @@ void CDealXyhg::Trim(const char* src, char* dst) {
   if (SpaceTrimmed(src, &pBegin, &nLen)) memcpy(dst, pBegin, nLen);
 }
 
-void CDealXyhg::TrimToField(const char* src, char* field, size_t nField) {
+size_t CDealXyhg::TrimToField(const char* src, char* field, size_t nField) {
   const char* pBegin;
   size_t nLen;
-  if (!SpaceTrimmed(src, &pBegin, &nLen)) return;
+  if (!SpaceTrimmed(src, &pBegin, &nLen)) return 0;
   nLen = GbkFitLength(pBegin, nLen, nField - 1);
   while (nLen > 0 && pBegin[nLen - 1] == ' ') --nLen;
   memcpy(field, pBegin, nLen);
+  return nLen;
 }

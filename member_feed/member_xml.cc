@@ -1,362 +1,84 @@
 #include "member_feed/member_xml.h"
 
-#include <cassert>
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <string_view>
-#include <vector>
+#include <utility>
 
-#include "platform/platform.h"
+#include "member_feed/name_set.h"
+#include "member_feed/xml_chars.h"
+#include "member_feed/xml_parser.h"
+#include "member_feed/xml_text.h"
 
-namespace {
+using member_xml::CXmlParser;
 
-const char kNoMemory[] = "not enough memory";
+uint64_t MemberXmlNameWork() { return NameSet::Work(); }
 
-uint64_t g_nNameWork = 0;
-
-// The largest member file read: a size past 2 GiB (what a directory or a
-// device may report) is no member file that the host's address space holds.
-const long kMaxMemberFileBytes = 0x7FFFFFFEL;
-
-// The parser's character classes, those of TinyXML in the C locale:
-// whitespace is space, tab, LF, VT, FF and CR; a name begins with an ASCII
-// letter, '_' or any byte from 0x7F up, and goes on with those, digits,
-// '-', '.' and ':'.
-inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
-inline bool IsNameStart(unsigned char c) {
-  return c >= 0x7F || static_cast<unsigned char>((c | 0x20) - 'a') < 26 ||
-         c == '_';
-}
-inline bool IsNameChar(unsigned char c) {
-  return IsNameStart(c) || static_cast<unsigned char>(c - '0') < 10 ||
-         c == '-' || c == '.' || c == ':';
-}
-
-inline const unsigned char* U(const char* p) {
-  return reinterpret_cast<const unsigned char*>(p);
-}
-
-// Whitespace as the parser skips it between markup: besides the whitespace
-// bytes, the UTF-8 sequences EF BB BF (a byte-order mark), EF BF BE and
-// EF BF BF.
-inline const char* SkipSpace(const char* p) {
-  for (;;) {
-    const unsigned char* u = U(p);
-    if (u[0] == 0xEF && ((u[1] == 0xBB && u[2] == 0xBF) ||
-                         (u[1] == 0xBF && (u[2] == 0xBE || u[2] == 0xBF)))) {
-      p += 3;
-    } else if (IsSpace(u[0])) {
-      ++p;
-    } else {
-      return p;
-    }
-  }
-}
-
-// True when the text at p begins with pTag (ASCII); bIgnoreCase for ASCII
-// letters only.
-inline bool StartsWith(const char* p, const char* pTag, bool bIgnoreCase) {
-  for (; *pTag != 0; ++p, ++pTag) {
-    unsigned char a = static_cast<unsigned char>(*p);
-    unsigned char b = static_cast<unsigned char>(*pTag);
-    if (bIgnoreCase) {
-      if (a >= 'A' && a <= 'Z') a += 'a' - 'A';
-      if (b >= 'A' && b <= 'Z') b += 'a' - 'A';
-    }
-    if (a != b || a == 0) return false;
-  }
-  return true;
-}
-
-// The bytes a sequence's first byte announces: 2 for C2-DF, 3 for E0-EF, 4
-// for F0-F4, else 1. The parser takes that many bytes as one character,
-// whatever they are; the text's end stops it.
-inline int SequenceLength(unsigned char c) {
-  if (c < 0xC2) return 1;
-  if (c < 0xE0) return 2;
-  if (c < 0xF0) return 3;
-  return c < 0xF5 ? 4 : 1;
-}
-
-// Writes the code point as UTF-8 the parser's way (surrogates included, up
-// to U+1FFFFF; nothing for a larger value); the number of bytes written.
-inline int PutCodePoint(uint32_t u, char* pOut) {
-  if (u < 0x80) {
-    pOut[0] = static_cast<char>(u);
-    return 1;
-  }
-  if (u < 0x800) {
-    pOut[0] = static_cast<char>(0xC0 | (u >> 6));
-    pOut[1] = static_cast<char>(0x80 | (u & 0x3F));
-    return 2;
-  }
-  if (u < 0x10000) {
-    pOut[0] = static_cast<char>(0xE0 | (u >> 12));
-    pOut[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    pOut[2] = static_cast<char>(0x80 | (u & 0x3F));
-    return 3;
-  }
-  if (u < 0x200000) {
-    pOut[0] = static_cast<char>(0xF0 | (u >> 18));
-    pOut[1] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    pOut[2] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    pOut[3] = static_cast<char>(0x80 | (u & 0x3F));
-    return 4;
-  }
-  return 0;
-}
-
-// A reference at p ('&'): writes what it stands for at *ppOut and returns
-// the position after it; null when the parser takes it as an error.
-//  - "&#x...;" and "&#...;" run to the next ';' anywhere in the rest of the
-//    text; the digits are read backwards from there to the nearest 'x' (or
-//    '#'), and any other byte on the way is an error. The value is summed
-//    in 32 bits, as TinyXML does on the 32-bit target;
-//  - the five named entities, case-sensitive;
-//  - any other '&' stands for nothing and is dropped.
-const char* ReadReference(const char* p, char** ppOut) {
-  if (p[1] == '#' && p[2] != 0) {
-    const bool bHex = p[2] == 'x';
-    if (bHex && p[3] == 0) return nullptr;
-    const char* pEnd = strchr(p + (bHex ? 3 : 2), ';');
-    if (pEnd == nullptr) return nullptr;
-    uint32_t u = 0, nMult = 1;
-    for (const char* q = pEnd - 1; *q != (bHex ? 'x' : '#'); --q) {
-      const unsigned char c = static_cast<unsigned char>(*q);
-      uint32_t nDigit;
-      if (c >= '0' && c <= '9') {
-        nDigit = c - '0';
-      } else if (bHex && c >= 'a' && c <= 'f') {
-        nDigit = c - 'a' + 10;
-      } else if (bHex && c >= 'A' && c <= 'F') {
-        nDigit = c - 'A' + 10;
-      } else {
-        return nullptr;
-      }
-      u += nMult * nDigit;
-      nMult *= bHex ? 16 : 10;
-    }
-    *ppOut += PutCodePoint(u, *ppOut);
-    return pEnd + 1;
-  }
-  static const struct {
-    const char* pName;
-    size_t nName;
-    char c;
-  } kEntities[] = {{"&amp;", 5, '&'},
-                   {"&lt;", 4, '<'},
-                   {"&gt;", 4, '>'},
-                   {"&quot;", 6, '"'},
-                   {"&apos;", 6, '\''}};
-  for (const auto& e : kEntities) {
-    if (strncmp(p, e.pName, e.nName) == 0) {
-      *(*ppOut)++ = e.c;
-      return p + e.nName;
-    }
-  }
-  return p + 1;
-}
-
-// One character of text at p, written at *ppOut: a reference, or the bytes
-// of one sequence. Null on a bad reference.
-inline const char* ReadChar(const char* p, char** ppOut) {
-  const unsigned char c = static_cast<unsigned char>(*p);
-  if (c == '&') return ReadReference(p, ppOut);
-  const int n = SequenceLength(c);
-  *(*ppOut)++ = *p++;
-  for (int i = 1; i < n && *p != 0; ++i) *(*ppOut)++ = *p++;
-  return p;
-}
-
-inline uint64_t Rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
-
-// SipHash-1-3 of the bytes under the key (k0, k1): a keyed hash whose
-// collisions cannot be found without the key.
-uint64_t SipHash13(uint64_t k0, uint64_t k1, const char* p, size_t n) {
-  uint64_t v0 = k0 ^ 0x736f6d6570736575ULL, v1 = k1 ^ 0x646f72616e646f6dULL;
-  uint64_t v2 = k0 ^ 0x6c7967656e657261ULL, v3 = k1 ^ 0x7465646279746573ULL;
-  auto round = [&] {
-    v0 += v1;
-    v1 = Rotl(v1, 13) ^ v0;
-    v0 = Rotl(v0, 32);
-    v2 += v3;
-    v3 = Rotl(v3, 16) ^ v2;
-    v0 += v3;
-    v3 = Rotl(v3, 21) ^ v0;
-    v2 += v1;
-    v1 = Rotl(v1, 17) ^ v2;
-    v2 = Rotl(v2, 32);
-  };
-  const unsigned char* u = U(p);
-  const size_t nWhole = n & ~static_cast<size_t>(7);
-  for (size_t i = 0; i < nWhole; i += 8) {
-    uint64_t m = 0;
-    for (int j = 7; j >= 0; --j) m = (m << 8) | u[i + j];
-    v3 ^= m;
-    round();
-    v0 ^= m;
-  }
-  uint64_t m = static_cast<uint64_t>(n) << 56;
-  for (size_t j = n - nWhole; j > 0; --j)
-    m |= static_cast<uint64_t>(u[nWhole + j - 1]) << (8 * (j - 1));
-  v3 ^= m;
-  round();
-  v0 ^= m;
-  v2 ^= 0xFF;
-  round();
-  round();
-  round();
-  return v0 ^ v1 ^ v2 ^ v3;
-}
-
-// The attribute names of one start tag past its first eight, to find a
-// name given twice. Open addressing in a power-of-two table kept at most
-// half full, with names hashed under a key drawn for each parse, so that
-// no file can be made of names that crowd into the same slots; emptied at
-// the cost of the slots the last tag used, not of the largest table the
-// parse has made. Every slot looked at, written or cleared counts in
-// g_nNameWork.
-class NameSet {
+// The parser's sink for a whole document: every element into the array,
+// linked to its parent's previous child, with its place in the text; every
+// element's text into the texts block, one after the other.
+class CMemberXmlDocument::CBuilder {
  public:
-  explicit NameSet(const void* pSeed) {
-    // What the writer of a file cannot know: the moment of the parse and
-    // where the parse lives in memory.
-    static uint64_t nParses = 0;
-    const uint64_t nSeed[] = {
-        static_cast<uint64_t>(PlatformMonotonicMillis()),
-        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pSeed)),
-        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&nParses)),
-        ++nParses};
-    const char* pBytes = reinterpret_cast<const char*>(nSeed);
-    m_k0 = SipHash13(0x0706050403020100ULL, 0x0F0E0D0C0B0A0908ULL, pBytes,
-                     sizeof(nSeed));
-    m_k1 = SipHash13(m_k0, ~m_k0, pBytes, sizeof(nSeed));
-  }
-
-  // Empties the set (a no-op when it is empty).
-  void Clear() {
-    if (m_nUsed == 0) return;
-    m_vecSlots.assign(kFirstSlots, Slot{nullptr, 0, 0});
-    g_nNameWork += kFirstSlots;
-    m_nUsed = 0;
-  }
-
-  // Adds the name; false when it is in the set already.
-  bool Insert(std::string_view name) {
-    if ((m_nUsed + 1) * 2 > m_vecSlots.size()) Grow();
-    const uint64_t nHash = SipHash13(m_k0, m_k1, name.data(), name.size());
-    const uint32_t nShort = static_cast<uint32_t>(nHash);
-    const size_t nMask = m_vecSlots.size() - 1;
-    for (size_t i = nShort & nMask;; i = (i + 1) & nMask) {
-      ++g_nNameWork;
-      Slot& slot = m_vecSlots[i];
-      if (slot.pName == nullptr) {
-        slot = Slot{name.data(), static_cast<uint32_t>(name.size()), nShort};
-        ++m_nUsed;
-        return true;
-      }
-      if (slot.nHash == nShort && slot.nName == name.size() &&
-          memcmp(slot.pName, name.data(), name.size()) == 0)
-        return false;
-    }
-  }
-
- private:
-  struct Slot {
-    const char* pName;  // null: free
-    uint32_t nName;
-    uint32_t nHash;  // the hash's low 32 bits, which place the name
-  };
-  static const size_t kFirstSlots = 16;
-
-  void Grow() {
-    std::vector<Slot> vecOld;
-    vecOld.swap(m_vecSlots);
-    const size_t nSlots =
-        vecOld.size() < kFirstSlots ? kFirstSlots : 2 * vecOld.size();
-    m_vecSlots.assign(nSlots, Slot{nullptr, 0, 0});
-    g_nNameWork += nSlots;
-    m_nUsed = 0;
-    // The names are distinct and keep their hashes: each goes to the first
-    // free slot from its hash on, without hashing or comparing again.
-    const size_t nMask = nSlots - 1;
-    for (const Slot& slot : vecOld) {
-      ++g_nNameWork;
-      if (slot.pName == nullptr) continue;
-      size_t i = slot.nHash & nMask;
-      for (; m_vecSlots[i].pName != nullptr; i = (i + 1) & nMask) ++g_nNameWork;
-      ++g_nNameWork;
-      m_vecSlots[i] = slot;
-      ++m_nUsed;
-    }
-  }
-
-  uint64_t m_k0;
-  uint64_t m_k1;
-  std::vector<Slot> m_vecSlots;
-  size_t m_nUsed = 0;
-};
-
-}  // namespace
-
-uint64_t MemberXmlNameWork() { return g_nNameWork; }
-
-// One parse of a document's text. The stack holds the document (level 0)
-// and the open elements; each frame remembers its last child element, to
-// link the next, and whether any child node came yet, which decides whether
-// a text is its element's text.
-class CMemberXmlDocument::CParser {
- public:
-  // pTexts holds nTexts bytes: as many as the text has, its terminator
-  // included.
-  CParser(CMemberXmlDocument* pDoc, const char* pText, char* pTexts,
-          size_t nTexts)
+  CBuilder(CMemberXmlDocument* pDoc, const char* pText, char* pTexts)
       : m_pDoc(pDoc),
         m_pBegin(pText),
         m_pCursor(pText),
-        m_iLine(1),
-        m_iColumn(1),
         m_pTexts(pTexts),
-        m_pTextsEnd(pTexts + nTexts),
-        m_nDepth(0),
-        m_names(this) {
+        m_pNext(pTexts) {
     // A byte-order mark takes no column.
-    if (StartsWith(pText, "\xEF\xBB\xBF", false)) m_pCursor += 3;
-    m_stack[0] = Frame{-1, -1, false};
+    if (member_xml::StartsWith(pText, "\xEF\xBB\xBF", false)) m_pCursor += 3;
+    m_stack[0] = Open{-1, -1};
   }
 
-  bool Run();
-
- private:
-  struct Frame {
-    int32_t iElement;    // -1 for the document
-    int32_t iLastChild;  // the last child element so far, or -1
-    bool bHasChild;      // any node linked under it yet
-  };
-
-  bool Fail(const char* pError, const char* p,
-            MemberXmlError eError = MEMBER_XML_MALFORMED) {
-    int iLine, iColumn;
-    Locate(p, &iLine, &iColumn);
+  bool Fail(MemberXmlError eError, const char* pError, const char* p) {
+    int iLine = 0, iColumn = 0;
+    if (p != nullptr) Locate(p, &iLine, &iColumn);
     return m_pDoc->Fail(eError, pError, iLine, iColumn);
   }
-  // The same, for the steps that answer with a position.
-  const char* Stop(const char* pError, const char* p,
-                   MemberXmlError eError = MEMBER_XML_MALFORMED) {
-    Fail(pError, p, eError);
-    return nullptr;
+
+  void StartElement(const char* pTag, const char* pName, size_t nName,
+                    int iDepth, bool* pbText) {
+    std::vector<CMemberXmlElement>& vecElements = m_pDoc->m_vecElements;
+    const int32_t iElement = static_cast<int32_t>(vecElements.size());
+    vecElements.emplace_back();
+    CMemberXmlElement& element = vecElements.back();
+    element.m_pName = pName;
+    element.m_nName = static_cast<uint32_t>(nName);
+    element.m_pText = nullptr;
+    element.m_iFirstChild = element.m_iNextSibling = 0;
+    Locate(pTag, &element.m_iLine, &element.m_iColumn);
+
+    Open& parent = m_stack[iDepth - 1];
+    if (parent.iLastChild >= 0) {
+      vecElements[parent.iLastChild].m_iNextSibling =
+          iElement - parent.iLastChild;
+    } else if (parent.iElement >= 0) {
+      vecElements[parent.iElement].m_iFirstChild = iElement - parent.iElement;
+    }
+    parent.iLastChild = iElement;
+    m_stack[iDepth] = Open{iElement, -1};
+    m_iDepth = iDepth;
+    *pbText = true;
   }
-  // Checks, in builds with assertions, the bound that the texts rely on:
-  // what is written for the text read up to p ends no later than p does in
-  // the file's text, so it never passes the text being read nor the
-  // buffer's end.
-  void CheckTextBound(const char* pOut, const char* p) const {
-    assert(pOut - m_pTexts <= p - m_pBegin);
-    assert(pOut < m_pTextsEnd);
-    (void)pOut;
-    (void)p;
+
+  // Each text is written at the end of the kept ones: it is no longer than
+  // the bytes it is read from and its terminator is paid for by the '<'
+  // behind it, so the block, as large as the file's text, never overflows.
+  char* TextOut(char*) { return m_pNext; }
+
+  void TakeText(char* pText, char* pEnd) {
+    *pEnd = 0;
+    m_pDoc->m_vecElements[m_stack[m_iDepth].iElement].m_pText = pText;
+    m_pNext = pEnd + 1;
   }
+
+  void EndElement(int iDepth) { m_iDepth = iDepth - 1; }
+
+ private:
+  struct Open {
+    int32_t iElement;    // -1 for the document
+    int32_t iLastChild;  // the last child element so far, or -1
+  };
+
   // Line and column of p, counted on from the last position asked for:
   // positions come in document order, so the text is counted once.
   void Locate(const char* p, int* pLine, int* pColumn) {
@@ -379,321 +101,22 @@ class CMemberXmlDocument::CParser {
     *pColumn = m_iColumn;
   }
 
-  // Starts the element whose '<' is at p; the position after its start tag,
-  // or null on an error. Empty elements are closed at once.
-  const char* StartElement(const char* p);
-  // The end tag at p ("</") of the innermost open element; the position
-  // after it, or null on an error.
-  const char* EndElement(const char* p);
-  // Character data at p up to the next '<' (whitespace condensed,
-  // references decoded), or a CDATA section; stored as the element's text
-  // when it is the element's first child. The position of the next markup,
-  // or null when the text is not well-formed or the input ends in it.
-  const char* Text(const char* p);
-  const char* CData(const char* p);
-  // A node that only has to parse: the position after it, or null where
-  // TinyXML returns none (a cut declaration, a bad attribute in it).
-  const char* Declaration(const char* p);
-  static const char* Comment(const char* p);
-  static const char* Unknown(const char* p);
-  // One attribute at p: its name and the position after its value, or
-  // null when it is not well-formed.
-  static const char* Attribute(const char* p, std::string_view* pName);
-  static const char* QuotedValue(const char* p, char cQuote);
-
-  // Keeps the text written at m_pTexts + m_nTexts as the innermost open
-  // element's when it is that element's first child.
-  void TakeText(char* pEnd, bool bBlankDrops);
-
   CMemberXmlDocument* m_pDoc;
   const char* m_pBegin;
   const char* m_pCursor;
-  int m_iLine;
-  int m_iColumn;
+  int m_iLine = 1;
+  int m_iColumn = 1;
   char* m_pTexts;
-  char* m_pTextsEnd;
-  size_t m_nTexts = 0;
-  int m_nDepth;
-  Frame m_stack[kMaxMemberNesting + 1];
-  NameSet m_names;  // a start tag's attribute names past the first eight
+  char* m_pNext;
+  int m_iDepth = 0;  // the innermost open element's
+  Open m_stack[kMaxMemberNesting + 1];
 };
-
-bool CMemberXmlDocument::CParser::Run() {
-  const char* p = m_pBegin;
-  if (*p == 0)
-    return m_pDoc->Fail(MEMBER_XML_MALFORMED, "the file holds no text", 0, 0);
-  p = SkipSpace(p);
-  while (true) {
-    Frame& frame = m_stack[m_nDepth];
-    if (*p == 0) {
-      if (m_nDepth == 0) break;
-      return Fail("the file ends inside an element", p);
-    }
-    if (*p != '<') {
-      // Outside the root, anything but markup ends the document.
-      if (m_nDepth == 0) break;
-      p = Text(p);
-      if (p == nullptr) return false;
-    } else if (m_nDepth > 0 && p[1] == '/') {
-      p = EndElement(p);
-      if (p == nullptr) return false;
-    } else if (StartsWith(p, "<?xml", true)) {
-      frame.bHasChild = true;
-      const char* pStart = p;
-      p = Declaration(p);
-      if (p == nullptr) {
-        if (m_nDepth == 0) break;  // TinyXML stops there, without an error
-        return Fail("declaration not well-formed", pStart);
-      }
-    } else if (StartsWith(p, "<!--", false)) {
-      frame.bHasChild = true;
-      p = Comment(p);
-    } else if (StartsWith(p, "<![CDATA[", false)) {
-      const char* pStart = p;
-      if (m_nDepth == 0) frame.bHasChild = true;
-      p = CData(p);
-      if (p == nullptr) {
-        if (m_nDepth == 0) break;  // TinyXML stops there, without an error
-        return Fail("CDATA section not closed", pStart);
-      }
-    } else if (IsNameStart(static_cast<unsigned char>(p[1]))) {
-      frame.bHasChild = true;
-      p = StartElement(p);
-      if (p == nullptr) return false;
-    } else {
-      frame.bHasChild = true;
-      p = Unknown(p);
-    }
-    p = SkipSpace(p);
-  }
-  if (!m_stack[0].bHasChild) {
-    return *p == 0 ? m_pDoc->Fail(MEMBER_XML_MALFORMED,
-                                  "the file holds no markup", 0, 0)
-                   : Fail("markup expected", p);
-  }
-  return true;
-}
-
-const char* CMemberXmlDocument::CParser::StartElement(const char* p) {
-  if (m_nDepth == kMaxMemberNesting)
-    return Stop(m_pDoc->m_szNesting, p, MEMBER_XML_TOO_DEEP);
-  std::vector<CMemberXmlElement>& vecElements = m_pDoc->m_vecElements;
-  const int32_t iElement = static_cast<int32_t>(vecElements.size());
-  vecElements.emplace_back();
-  CMemberXmlElement& element = vecElements.back();
-  element.m_pText = nullptr;
-  element.m_iFirstChild = element.m_iNextSibling = 0;
-  Locate(p, &element.m_iLine, &element.m_iColumn);
-
-  const char* pName = SkipSpace(p + 1);
-  const char* q = pName;
-  if (!IsNameStart(static_cast<unsigned char>(*q)))
-    return Stop("element name expected", q);
-  while (IsNameChar(static_cast<unsigned char>(*q))) ++q;
-  if (*q == 0) return Stop("the file ends inside a start tag", q);
-  element.m_pName = pName;
-  element.m_nName = static_cast<uint32_t>(q - pName);
-
-  Frame& parent = m_stack[m_nDepth];
-  if (parent.iLastChild >= 0) {
-    vecElements[parent.iLastChild].m_iNextSibling =
-        iElement - parent.iLastChild;
-  } else if (parent.iElement >= 0) {
-    vecElements[parent.iElement].m_iFirstChild = iElement - parent.iElement;
-  }
-  parent.iLastChild = iElement;
-
-  // Attributes are read for their form only; a name may not come twice.
-  // The first few are compared directly, more through a set.
-  std::string_view names[8];
-  size_t nNames = 0;
-  m_names.Clear();
-  p = q;
-  for (;;) {
-    p = SkipSpace(p);
-    if (*p == 0) return Stop("the file ends inside a start tag", p);
-    if (*p == '/') {
-      if (p[1] != '>') return Stop("'>' expected after '/'", p + 1);
-      return p + 2;  // an empty element: closed at once
-    }
-    if (*p == '>') break;
-    std::string_view name;
-    const char* pAttribute = p;
-    p = Attribute(p, &name);
-    if (p == nullptr || *p == 0)
-      return Stop("attribute not well-formed", pAttribute);
-    bool bTwice = false;
-    for (size_t i = 0; i < nNames && !bTwice; ++i) bTwice = names[i] == name;
-    if (!bTwice && nNames == 8) bTwice = !m_names.Insert(name);
-    if (bTwice) return Stop("attribute given twice", pAttribute);
-    if (nNames < 8) names[nNames++] = name;
-  }
-  m_stack[++m_nDepth] = Frame{iElement, -1, false};
-  return p + 1;
-}
-
-const char* CMemberXmlDocument::CParser::EndElement(const char* p) {
-  const CMemberXmlElement& element =
-      m_pDoc->m_vecElements[m_stack[m_nDepth].iElement];
-  const char* q = p + 2;
-  if (strncmp(q, element.m_pName, element.m_nName) == 0) {
-    q = SkipSpace(q + element.m_nName);
-    if (*q == '>') {
-      --m_nDepth;
-      return q + 1;
-    }
-  }
-  return Stop("end tag does not match its start tag", p);
-}
-
-void CMemberXmlDocument::CParser::TakeText(char* pEnd, bool bBlankDrops) {
-  Frame& frame = m_stack[m_nDepth];
-  if (frame.bHasChild) return;
-  char* pStart = m_pTexts + m_nTexts;
-  if (bBlankDrops) {
-    // Character data of whitespace alone (written as references) is no
-    // node: what follows it may still be the first child.
-    const char* q = pStart;
-    while (q < pEnd && IsSpace(static_cast<unsigned char>(*q))) ++q;
-    if (q == pEnd) return;
-  }
-  frame.bHasChild = true;
-  *pEnd = 0;
-  m_pDoc->m_vecElements[frame.iElement].m_pText = pStart;
-  m_nTexts += static_cast<size_t>(pEnd - pStart) + 1;
-}
-
-// The element texts take no more room than the file's text: each is at
-// most as long as the bytes it is read from (a reference is longer than
-// what it stands for; a run of whitespace becomes one space), and its
-// terminator is paid for by the '<' behind it. Each text is written at the
-// end of the kept ones whether it is kept or not, so that writing never
-// passes the text being read.
-const char* CMemberXmlDocument::CParser::Text(const char* p) {
-  char* pOut = m_pTexts + m_nTexts;
-  bool bSpace = false;
-  for (;;) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '<') break;
-    if (c == 0) return Stop("the file ends inside an element", p);
-    if (IsSpace(c)) {
-      bSpace = true;
-      ++p;
-      continue;
-    }
-    if (bSpace) {
-      *pOut++ = ' ';
-      bSpace = false;
-    }
-    if (c < 0x80 && c != '&') {
-      *pOut++ = static_cast<char>(c);
-      ++p;
-    } else {
-      const char* pChar = p;
-      p = ReadChar(p, &pOut);
-      if (p == nullptr) return Stop("reference not well-formed", pChar);
-    }
-    CheckTextBound(pOut, p);
-  }
-  // TinyXML takes text that the input's end follows right after a '<' for
-  // an error.
-  if (p[1] == 0) return Stop("the file ends inside an element", p + 1);
-  TakeText(pOut, true);
-  return p;
-}
-
-const char* CMemberXmlDocument::CParser::CData(const char* p) {
-  p += 9;  // "<![CDATA["
-  const char* pEnd = strstr(p, "]]>");
-  if (pEnd == nullptr || pEnd[3] == 0) return nullptr;
-  if (m_nDepth > 0) {
-    Frame& frame = m_stack[m_nDepth];
-    if (!frame.bHasChild) {
-      char* pOut = m_pTexts + m_nTexts;
-      CheckTextBound(pOut + (pEnd - p), pEnd);
-      memcpy(pOut, p, static_cast<size_t>(pEnd - p));
-      TakeText(pOut + (pEnd - p), false);
-    }
-  }
-  m_stack[m_nDepth].bHasChild = true;
-  return pEnd + 3;
-}
-
-const char* CMemberXmlDocument::CParser::Declaration(const char* p) {
-  p += 5;  // "<?xml"
-  while (*p != 0) {
-    if (*p == '>') return p + 1;
-    p = SkipSpace(p);
-    if (*p == 0) break;
-    if (StartsWith(p, "version", true) || StartsWith(p, "encoding", true) ||
-        StartsWith(p, "standalone", true)) {
-      std::string_view name;
-      p = Attribute(p, &name);
-      if (p == nullptr) return nullptr;
-    } else {
-      while (*p != 0 && *p != '>' && !IsSpace(static_cast<unsigned char>(*p)))
-        ++p;
-    }
-  }
-  return nullptr;
-}
-
-const char* CMemberXmlDocument::CParser::Comment(const char* p) {
-  const char* pEnd = strstr(p + 4, "-->");
-  return pEnd != nullptr ? pEnd + 3 : p + strlen(p);
-}
-
-const char* CMemberXmlDocument::CParser::Unknown(const char* p) {
-  const char* pEnd = strchr(p + 1, '>');
-  return pEnd != nullptr ? pEnd + 1 : p + strlen(p);
-}
-
-const char* CMemberXmlDocument::CParser::Attribute(const char* p,
-                                                   std::string_view* pName) {
-  p = SkipSpace(p);
-  const char* pStart = p;
-  if (!IsNameStart(static_cast<unsigned char>(*p))) return nullptr;
-  while (IsNameChar(static_cast<unsigned char>(*p))) ++p;
-  if (*p == 0) return nullptr;
-  *pName = std::string_view(pStart, static_cast<size_t>(p - pStart));
-  p = SkipSpace(p);
-  if (*p != '=') return nullptr;
-  p = SkipSpace(p + 1);
-  if (*p == 0) return nullptr;
-  if (*p == '\'' || *p == '"') return QuotedValue(p + 1, *p);
-  // An unquoted value runs to whitespace, '/' or '>'; a quote in it is an
-  // error.
-  while (*p != 0 && !IsSpace(static_cast<unsigned char>(*p)) && *p != '/' &&
-         *p != '>') {
-    if (*p == '\'' || *p == '"') return nullptr;
-    ++p;
-  }
-  return p;
-}
-
-const char* CMemberXmlDocument::CParser::QuotedValue(const char* p,
-                                                     char cQuote) {
-  // References are decoded as in text, to find the bad ones; the value is
-  // not kept. A sequence's first byte takes its following bytes with it,
-  // a quote among them too.
-  char szChar[8];
-  while (*p != 0 && *p != cQuote) {
-    char* pOut = szChar;
-    p = ReadChar(p, &pOut);
-    if (p == nullptr) return nullptr;
-  }
-  if (*p == 0 || p[1] == 0) return nullptr;
-  return p + 1;
-}
 
 CMemberXmlDocument::CMemberXmlDocument()
     : m_eError(MEMBER_XML_OK),
       m_pError(nullptr),
       m_iErrorLine(0),
-      m_iErrorColumn(0) {
-  snprintf(m_szNesting, sizeof(m_szNesting),
-           "elements nest deeper than %d levels", kMaxMemberNesting);
-}
+      m_iErrorColumn(0) {}
 
 CMemberXmlDocument::~CMemberXmlDocument() = default;
 
@@ -731,69 +154,30 @@ const CMemberXmlElement* CMemberXmlElement::FirstChildElement(
 
 bool CMemberXmlDocument::LoadFile(const char* pPath) {
   Clear();
-  FILE* pFile = PlatformOpenBinary(pPath);
-  if (pFile == nullptr)
-    return Fail(MEMBER_XML_NO_FILE, "the file cannot be opened", 0, 0);
-  long nLength = -1;
-  if (fseek(pFile, 0, SEEK_END) == 0) nLength = ftell(pFile);
-  if (nLength <= 0 || nLength > kMaxMemberFileBytes ||
-      fseek(pFile, 0, SEEK_SET) != 0) {
-    fclose(pFile);
-    return Fail(MEMBER_XML_NO_FILE,
-                nLength == 0 ? "the file is empty" : "the file cannot be read",
-                0, 0);
-  }
-  const size_t nBytes = static_cast<size_t>(nLength);
-  m_pText.reset(new (std::nothrow) char[nBytes + 1]);
-  if (!m_pText) {
-    fclose(pFile);
-    return Fail(MEMBER_XML_NO_MEMORY, kNoMemory, 0, 0);
-  }
-  const size_t nRead = fread(m_pText.get(), 1, nBytes, pFile);
-  fclose(pFile);
-  if (nRead != nBytes) {
-    Clear();
-    return Fail(MEMBER_XML_NO_FILE, "the file cannot be read", 0, 0);
-  }
-  return ParseText(nBytes);
+  member_xml::XmlText text = member_xml::ReadXmlFile(pPath);
+  if (!text.pText) return Fail(text.eError, text.pError, 0, 0);
+  m_pText = std::move(text.pText);
+  return ParseText(text.nText);
 }
 
 bool CMemberXmlDocument::Parse(const char* pBytes, size_t nBytes) {
   Clear();
-  if (nBytes > static_cast<size_t>(kMaxMemberFileBytes))
-    return Fail(MEMBER_XML_NO_FILE, "the file cannot be read", 0, 0);
-  m_pText.reset(new (std::nothrow) char[nBytes + 1]);
-  if (!m_pText) return Fail(MEMBER_XML_NO_MEMORY, kNoMemory, 0, 0);
-  memcpy(m_pText.get(), pBytes, nBytes);
-  return ParseText(nBytes);
+  member_xml::XmlText text = member_xml::CopyXmlBytes(pBytes, nBytes);
+  if (!text.pText) return Fail(text.eError, text.pError, 0, 0);
+  m_pText = std::move(text.pText);
+  return ParseText(text.nText);
 }
 
-bool CMemberXmlDocument::ParseText(size_t nBytes) {
-  // Line ends as TinyXML's file reader makes them, up to the first zero
-  // byte.
-  char* pText = m_pText.get();
-  pText[nBytes] = 0;
-  const char* pIn = pText;
-  char* pOut = pText;
-  while (*pIn != 0) {
-    if (*pIn == '\r') {
-      *pOut++ = '\n';
-      if (*++pIn == '\n') ++pIn;
-    } else {
-      *pOut++ = *pIn++;
-    }
-  }
-  *pOut = 0;
-  const size_t nText = static_cast<size_t>(pOut - pText);
-
+bool CMemberXmlDocument::ParseText(size_t nText) {
   bool bParsed = false;
   try {
     m_pTexts.reset(new char[nText + 1]);
-    CParser parser(this, pText, m_pTexts.get(), nText + 1);
+    CBuilder builder(this, m_pText.get(), m_pTexts.get());
+    CXmlParser<CBuilder> parser(&builder, m_pText.get());
     bParsed = parser.Run();
   } catch (const std::bad_alloc&) {
     Clear();
-    return Fail(MEMBER_XML_NO_MEMORY, kNoMemory, 0, 0);
+    return Fail(MEMBER_XML_NO_MEMORY, member_xml::kNoMemory, 0, 0);
   }
   if (!bParsed) {
     const MemberXmlError eError = m_eError;

@@ -112,9 +112,10 @@ class CMemberXmlDocument {
  private:
   CMemberXmlDocument(const CMemberXmlDocument&) = delete;
   CMemberXmlDocument& operator=(const CMemberXmlDocument&) = delete;
-  class CParser;
+  class CBuilder;
   void Clear();
   bool Fail(MemberXmlError eError, const char* pError, int iLine, int iColumn);
+  // Parses m_pText (nText bytes and a terminator), as read.
   bool ParseText(size_t nText);
 
   // The file's text (its bytes, line ends made LF, zero-terminated): names
@@ -126,8 +127,6 @@ class CMemberXmlDocument {
   std::vector<CMemberXmlElement> m_vecElements;
   MemberXmlError m_eError;
   const char* m_pError;
-  // The nesting error's text, made from kMaxMemberNesting.
-  char m_szNesting[48];
   int m_iErrorLine;
   int m_iErrorColumn;
 };

@@ -10,7 +10,9 @@
 #
 # BUILD_DIR (default build/bench) is the build folder; BENCH_DIR (default
 # /tmp) is where the generated files are written, some 200 MiB at most
-# (the report benchmark's days of 500,000 investors).
+# (the member benchmark's 1,000,000 members, the report benchmark's days of
+# 500,000 investors). The member benchmark's peer, pugixml, is installed by
+# scripts/setup.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/bench}"

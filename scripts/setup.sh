@@ -9,6 +9,8 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the member load benchmark's peer
+  libpugixml-dev
   libtinyxml-dev
   libcli11-dev nlohmann-json3-dev libsimpleini-dev
   clang-format valgrind

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks the formatting of every tracked source file, then builds and runs
-# every test suite: the Linux build, the sanitizer build (AddressSanitizer
-# with leak checking, UndefinedBehaviorSanitizer), the soak run, every fuzz
-# target for a short time, and the 32-bit Windows build under Wine.
+# Checks the formatting of every tracked source file, then builds every
+# preset of CMakePresets.json and runs every test suite: the Linux build, the
+# sanitizer build (AddressSanitizer with leak checking,
+# UndefinedBehaviorSanitizer), the benchmark and fuzz builds (built only),
+# the soak run, every fuzz target for a short time, and the 32-bit Windows
+# build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
@@ -16,12 +18,28 @@ echo "== format: every tracked .cc and .h file as .clang-format has it"
 git ls-files -z -- '*.cc' '*.h' ':!:build/*' |
   xargs -0 clang-format --dry-run --Werror
 
+# Every configure preset is built below: a new one must be added here.
+python3 - default debug bench fuzz windows <<'PY'
+import json, sys
+names = sorted(p["name"] for p in json.load(open("CMakePresets.json"))["configurePresets"])
+if names != sorted(sys.argv[1:]):
+    sys.exit("CMakePresets.json has %s; scripts/test.sh builds %s" % (names, sorted(sys.argv[1:])))
+PY
+
 for preset in default debug; do
   echo "== ${preset}: configure, build, test"
   cmake --preset "${preset}"
   cmake --build --preset "${preset}" -j "${JOBS}"
   ctest --preset "${preset}" -j "${JOBS}" \
     --output-junit "${RESULTS}/${preset}.xml" || ctest_failed=1
+done
+
+# The presets whose tests run elsewhere or not at all: each builds whole
+# (the benchmarks are run by scripts/bench.sh, the fuzz targets below).
+for preset in bench fuzz; do
+  echo "== ${preset}: configure, build"
+  cmake --preset "${preset}"
+  cmake --build --preset "${preset}" -j "${JOBS}"
 done
 
 echo "== soak: a million timer calls under ASan and under valgrind"

@@ -12,6 +12,8 @@
 
 #include "host_link/wire.h"
 #include "member_feed/deal_xyhg.h"
+#include "member_feed/member_key_order.h"
+#include "member_feed/member_records.h"
 #include "platform/test_hooks.h"
 #include "plugin/work_class_instance.h"
 #include "roster_feed/deal_jyxx.h"
@@ -46,7 +48,7 @@ class AllocFaultTest : public FaultTest {
   // Steps a member feed through one pass; the identifiers it sent.
   static std::vector<std::string> MemberPass(CDealXyhg& feed) {
     std::vector<std::string> ids;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100000; ++i) {
       const int iResult = feed.DealTimeCall();
       for (const Record& r : TakeSent()) ids.push_back(r.second);
       if (iResult == 1) return ids;
@@ -148,45 +150,64 @@ TEST_F(AllocFaultTest, FeedObjectThatCannotBeCreatedLeavesTheOthersWorking) {
   }
 }
 
-// A member record that cannot be allocated ends the load with its line and
-// -1; the records made before it stay and are sent; the next load, once
-// the back-off of a load without memory is over, is whole.
+// Member records that find no memory end the load with their line and -1:
+// a block of the records being read (the members read before it stay and
+// are sent, in key order), the sort's entries or the sorted block (nothing
+// stays). The next load, once the back-off of a load without memory is
+// over, is whole.
 TEST_F(AllocFaultTest, MemberRecordThatCannotBeAllocatedKeepsTheEarlierOnes) {
-  // File order 5, 3, 1, 4, 2; records are held and sent in key order.
-  Configure(kMemberFileKey, "m.xml", MemberXml({"5", "3", "1", "4", "2"}));
+  // Enough members, in file order 009999 down to 000000, for the records
+  // read to take a second block.
+  std::vector<std::string> ids;
+  for (int i = 9999; i >= 0; --i) {
+    char szId[8];
+    snprintf(szId, sizeof(szId), "%06d", i);
+    ids.push_back(szId);
+  }
+  Configure(kMemberFileKey, "m.xml", MemberXml(ids));
+  const std::vector<std::string> sorted(ids.rbegin(), ids.rend());
   CDealXyhg feed(&Config());
   ASSERT_EQ(0, feed.Init());
-  {
-    AllocFault count(sizeof(BondMemberInfo), 0, 0);
-    ASSERT_EQ(0, feed.PrepareXyhgLend());
-    ASSERT_EQ(5, count.Matched())
-        << "the plan below tells records apart by their size";
-  }
   const struct {
-    int nSkip;  // records allocated before the failure
-    std::vector<std::string> kept;
+    const char* pWhat;
+    size_t nSize;
+    bool bSomeKept;  // the members of the first block stay
   } cases[] = {
-      {0, {}},
-      {2, {"3", "5"}},
-      {4, {"1", "3", "4", "5"}},
+      {"the first block", CMemberStore::BlockAllocation(kFirstMemberChunk),
+       false},
+      {"the second block", CMemberStore::BlockAllocation(2 * kFirstMemberChunk),
+       true},
+      {"the sort's entries", 2 * ids.size() * sizeof(MemberKeyEntry), false},
+      {"the sorted block", ids.size() * sizeof(MemberRecord), false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.nSkip);
-    int iLoad;
+    SCOPED_TRACE(c.pWhat);
+    int iLoad, nFailed;
     {
-      AllocFault fault(sizeof(BondMemberInfo), c.nSkip, 1);
+      AllocFault fault(c.nSize, 0, 1);
       iLoad = feed.PrepareXyhgLend();
+      nFailed = fault.Failed();
     }
+    ASSERT_EQ(1, nFailed) << "no allocation of that size";
     EXPECT_EQ(-1, iLoad);
     EXPECT_EQ(
         (std::vector<Line>{
             {2, "[CDealXyhg::PrepareXyhgLend] 创建交易商结构体指针失败!"}}),
         TakeLines());
-    EXPECT_EQ(c.kept, MemberPass(feed));
+    // What stays: the members read first, in key order.
+    const std::vector<std::string> kept = MemberPass(feed);
+    if (c.bSomeKept) {
+      ASSERT_FALSE(kept.empty());
+      ASSERT_LT(kept.size(), ids.size());
+      EXPECT_EQ(
+          std::vector<std::string>(sorted.end() - kept.size(), sorted.end()),
+          kept);
+    } else {
+      EXPECT_TRUE(kept.empty());
+    }
     PlatformAddTestMillis(kFailedVersionRetryMillis);  // past the back-off
     ASSERT_EQ(0, feed.PrepareXyhgLend());
-    EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "4", "5"}),
-              MemberPass(feed));
+    EXPECT_EQ(sorted, MemberPass(feed));
   }
 }
 
@@ -255,9 +276,9 @@ TEST_F(AllocFaultTest, EveryAllocationFailureOfAMemberLoadFreesTheParse) {
         << LiveHeap().nBytes - before.nBytes << " bytes still held";
     TakeLines();
   }
-  EXPECT_GE(nParseFailures, 4) << "the document, the text, the texts, and "
-                                  "the elements allocate at least";
-  EXPECT_GT(nRuns, nParseFailures);
+  EXPECT_GE(nParseFailures, 1) << "the file's text";
+  EXPECT_GE(nRuns, nParseFailures + 3)
+      << "a block of records read, the sort's entries, the sorted block";
 }
 
 // A failed allocation in the middle of a large member file's parse (a day's
@@ -284,31 +305,50 @@ TEST_F(AllocFaultTest, LargeMemberFileFailingMidParseLeavesTheHeapAsItWas) {
   ReleaseHQScan();
   TakeLines();
 
-  // The parse's allocations come before the first record's; fail each of
-  // them, then one record's, in separate set-ups.
+  // Every allocation of the load fails in turn, in separate set-ups: the
+  // file's text (not loaded), each block of the records read, the sort's
+  // entries and the sorted block (a record's failure).
   const Line kNotLoaded = {2, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"};
-  int nParse = 0;
+  const Line kNoRecord = {
+      2, "[CDealXyhg::PrepareXyhgLend] 创建交易商结构体指针失败!"};
+  int nParse = 0, nNoRecord = 0;
   for (int n = 0;; ++n) {
     SCOPED_TRACE("allocation " + std::to_string(n));
     const HeapUse before = LiveHeap();
     ASSERT_EQ(0, InitHQScan(0, 0, 0, &Config()));
-    Call call;
+    // The plan covers the module's call alone: the test's own taking of
+    // what was sent comes after it.
+    Recorder::Sent().clear();
+    int iResult, nFailed;
     {
       AllocFault fault(kAnySize, n, 1);
-      call = Tick();
+      iResult = TimeCall(0);
+      nFailed = fault.Failed();
     }
+    const Call call{iResult, TakeSent()};
     ReleaseHQScan();
-    EXPECT_TRUE(LiveHeap() == before)
-        << LiveHeap().nBlocks - before.nBlocks << " blocks, "
-        << LiveHeap().nBytes - before.nBytes << " bytes still held";
-    const std::vector<Line> lines = TakeLines();
-    bool bParseFailed = false;
-    for (const Line& l : lines) bParseFailed = bParseFailed || l == kNotLoaded;
-    if (!bParseFailed && call.vecSent.empty()) break;  // a record's failure
-    if (bParseFailed) ++nParse;
-    ASSERT_LT(n, 200) << "the parse allocates far less than this";
+    const HeapUse after = LiveHeap();
+    if (nFailed == 0) break;  // the load made fewer than n + 1 allocations
+    int nLoadLines = 0;
+    bool bNotLoaded = false;
+    for (const Line& l : TakeLines()) {
+      nLoadLines += l == kNotLoaded || l == kNoRecord;
+      bNotLoaded = bNotLoaded || l == kNotLoaded;
+    }
+    if (nLoadLines == 0) break;  // past the load: the first send's
+    EXPECT_TRUE(after == before)
+        << after.nBlocks - before.nBlocks << " blocks, "
+        << after.nBytes - before.nBytes << " bytes still held";
+    EXPECT_EQ(1, nLoadLines);
+    // A failed load is not sent from: the coordinator loads again at the
+    // next call (the feed's own test shows what a record's failure keeps).
+    EXPECT_TRUE(call.vecSent.empty());
+    ++(bNotLoaded ? nParse : nNoRecord);
+    ASSERT_LT(n, 200) << "the load allocates far less than this";
   }
-  EXPECT_GE(nParse, 10) << "the element array grows a dozen times or more";
+  EXPECT_GE(nParse, 1) << "the file's text";
+  EXPECT_GE(nNoRecord, 6) << "the records read take several blocks, then "
+                             "come the sort's entries and the sorted block";
 }
 
 // A roster file whose bytes or line index find no memory is not loaded; the

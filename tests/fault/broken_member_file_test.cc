@@ -176,8 +176,9 @@ TEST_F(BrokenMemberFileTest, LoadWithoutMemoryBacksOffLikeABrokenFile) {
     ReleaseHQScan();
     TakeLines();
   }
-  EXPECT_GT(nFailedLoads, 5) << "the load allocates its document, its text, "
-                                "the parser's nodes and a record";
+  EXPECT_GE(nFailedLoads, 4) << "the load allocates its text, a block of "
+                                "records read, the sort's entries and the "
+                                "sorted block";
 }
 
 }  // namespace

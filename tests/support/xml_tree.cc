@@ -6,16 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "member_feed/member_walk.h"
 #include "member_feed/member_xml.h"
 
 namespace tavrink_test {
 namespace {
 
-void AddLine(int iDepth, const std::string& strName, const char* pText,
-             std::string* pOut) {
-  *pOut += std::to_string(iDepth) + " " + strName + " ";
+void AddText(const char* pText, std::string* pOut) {
   if (pText == nullptr) {
-    *pOut += "-\n";
+    *pOut += "-";
     return;
   }
   *pOut += '"';
@@ -29,7 +28,14 @@ void AddLine(int iDepth, const std::string& strName, const char* pText,
       *pOut += sz;
     }
   }
-  *pOut += "\"\n";
+  *pOut += '"';
+}
+
+void AddLine(int iDepth, const std::string& strName, const char* pText,
+             std::string* pOut) {
+  *pOut += std::to_string(iDepth) + " " + strName + " ";
+  AddText(pText, pOut);
+  *pOut += '\n';
 }
 
 // Walks the elements in document order without recursion (the trees may be
@@ -103,6 +109,48 @@ int XmlDepth(const TiXmlDocument& doc) {
         if (iDepth > iMax) iMax = iDepth;
       });
   return iMax;
+}
+
+std::string MemberWalk(const TiXmlDocument& doc) {
+  const TiXmlElement* pRoot = doc.RootElement();
+  if (pRoot == nullptr) return "no root";
+  std::string strOut;
+  for (const TiXmlElement* p = pRoot->FirstChildElement("Member"); p != nullptr;
+       p = p->NextSiblingElement()) {
+    const char* pSep = "";
+    for (const char* pName : {"MemberID", "MemberShortName", "MemberName"}) {
+      const TiXmlElement* pChild = p->FirstChildElement(pName);
+      strOut += pSep;
+      AddText(pChild != nullptr ? pChild->GetText() : nullptr, &strOut);
+      pSep = "|";
+    }
+    strOut += "\n";
+  }
+  return strOut;
+}
+
+std::string MemberWalk(const std::string& strBytes, bool* pbAccepted) {
+  struct Collect : IMemberElementSink {
+    std::string strOut;
+    void OnMember(const MemberElementTexts& texts) override {
+      const char* pSep = "";
+      for (const MemberChildText* pText :
+           {&texts.stId, &texts.stShortName, &texts.stName}) {
+        strOut += pSep;
+        const std::string strText =
+            pText->pText != nullptr ? std::string(pText->pText, pText->nText)
+                                    : std::string();
+        AddText(pText->pText != nullptr ? strText.c_str() : nullptr, &strOut);
+        pSep = "|";
+      }
+      strOut += "\n";
+    }
+  } collect;
+  const MemberWalkResult result =
+      WalkMemberBytes(strBytes.data(), strBytes.size(), &collect);
+  *pbAccepted = result.eError == MEMBER_XML_OK;
+  if (!*pbAccepted) return "";
+  return result.bRoot ? collect.strOut : "no root";
 }
 
 bool TinyXmlParse(const std::string& strBytes, TiXmlDocument* pDoc) {

@@ -20,6 +20,16 @@ std::string XmlTree(const TiXmlDocument& doc);
 int XmlDepth(const CMemberXmlDocument& doc);
 int XmlDepth(const TiXmlDocument& doc);
 
+// The member walk as one text: one line per member element in document
+// order (from the root's first "Member" on, every element of the root), the
+// GetText of its first "MemberID", "MemberShortName" and "MemberName"
+// children, '|' between them, each as in XmlTree ("-" for none); "no root"
+// when there is no root element. From TinyXML's document, or from the
+// module's own walk of the bytes (member_walk.h), which tells in
+// *pbAccepted whether it accepted them (then the text is its members).
+std::string MemberWalk(const TiXmlDocument& doc);
+std::string MemberWalk(const std::string& strBytes, bool* pbAccepted);
+
 // What TinyXML makes of a file's bytes: its text read as LoadFile reads it
 // (CR LF and lone CR as LF, up to the first zero byte), parsed as UTF-8 from
 // a buffer with zero bytes to spare, since TinyXML reads past the end of a

@@ -25,13 +25,17 @@ class CDealXyhgProbe {
  public:
   static std::vector<std::string> Keys(const CDealXyhg& f) {
     std::vector<std::string> v;
-    for (const auto& entry : f.m_mapMember) v.push_back(entry.first);
+    for (const MemberRecord* p = f.m_MemberRecords.Begin();
+         p != f.m_MemberRecords.End(); ++p)
+      v.push_back(p->Key());
     return v;
   }
   static const BondMemberInfo* Record(const CDealXyhg& f,
                                       const std::string& strKey) {
-    auto it = f.m_mapMember.find(strKey);
-    return it == f.m_mapMember.end() ? nullptr : it->second;
+    for (const MemberRecord* p = f.m_MemberRecords.Begin();
+         p != f.m_MemberRecords.End(); ++p)
+      if (p->Key() == strKey) return &p->stInfo;
+    return nullptr;
   }
   static uint32_t SendPos(const CDealXyhg& f) { return f.m_nSendPos; }
   static std::string Path(const CDealXyhg& f) { return f.m_szFilePath; }

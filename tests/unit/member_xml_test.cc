@@ -1,17 +1,25 @@
-// The member file's XML reader: the same elements and texts as TinyXML on
-// every file TinyXML reads, the same refusals, an exact nesting bound, and
-// the places it reports.
+// The member file's XML reader and the member load: the same elements,
+// texts and member walk as TinyXML on every file TinyXML reads, the same
+// refusals, the same records as a TinyXML walk makes, an exact nesting
+// bound, and the places it reports.
 #include "member_feed/member_xml.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host_link/wire.h"
+#include "member_feed/deal_xyhg.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/module_fixture.h"
+#include "tests/support/sent_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/timer_calls.h"
 #include "tests/support/xml_tree.h"
 
 namespace {
@@ -26,13 +34,21 @@ std::string Repeat(const std::string& s, int n) {
   return r;
 }
 
+// Twenty members whose elements are a little longer than their records,
+// the last with the identifier of the first.
+std::string PaddedMembers() {
+  std::string s = "<R>";
+  for (int i = 0; i < 20; ++i)
+    s += "<Member><MemberID>" + std::to_string(i % 19) +
+         "</MemberID><MemberName>n" + std::to_string(i) + "</MemberName><!--" +
+         std::string(150, 'x') + "--></Member>";
+  return s + "</R>";
+}
+
 // Every member fixture and a table of texts, the parser's odd corners among
-// them, read from files: accepted or refused as TinyXML does, with the same
-// elements and texts.
-TEST(MemberXml, SameElementsAndTextsAsTinyXml) {
+// them, written as files into dir: the paths, and one of no file.
+std::vector<std::string> OracleFiles(const std::string& dir) {
   namespace fs = std::filesystem;
-  const tavrink_test::TempDir tempDir("member_xml");
-  const std::string& dir = tempDir.Path();
   std::vector<std::string> paths;
   for (const char* pFolder : {"/member", "/member_hostile"})
     for (const auto& e :
@@ -82,6 +98,28 @@ TEST(MemberXml, SameElementsAndTextsAsTinyXml) {
       "<R><a>\xF0</a></a></R>",
       "<R><a k=\"\xF0\"x'\">t</a></R>",
       "<R><a>\xF0</x>y</a></R>",
+      // The member walk: what comes before the first "Member", later roots,
+      // children without text or given twice, identifiers cut or repeated.
+      "<R><Info><MemberID>0</MemberID></Info><Member><MemberID>2</MemberID>"
+      "<MemberID>x</MemberID><MemberName><b/>n</MemberName></Member>"
+      "<Other><MemberID><!--c-->3</MemberID><MemberShortName>s</"
+      "MemberShortName>"
+      "</Other><Member><Deep><MemberID>4</MemberID></Deep></Member>"
+      "<Member><MemberID>2</MemberID><MemberName>late</MemberName></Member>"
+      "</R><S><Member><MemberID>5</MemberID></Member></S>",
+      "<R><Member><MemberID> a&#0;b </MemberID></Member><Member><MemberID>"
+      "<![CDATA[ c ]]></MemberID><MemberName>&#32;n&#32;</MemberName></Member>"
+      "<Member><MemberID>&#32;</MemberID></Member><Member/><Member><MemberID>"
+      "1234567890123456789012345678901234567890</MemberID></Member><Member>"
+      "<MemberID>12345678901234567890123456789012</MemberID></Member></R>",
+      // Members a little longer than their records, which then take the
+      // file's room, one identifier given twice.
+      PaddedMembers(),
+      // A late error: members first, then a fault.
+      "<R><Member><MemberID>1</MemberID></Member><Member><MemberID>2"
+      "</MemberID></Member><x></R>",
+      "<R><Member><MemberID>1</MemberID></Member>" + Repeat("<a>", 300),
+      "<R><Member><MemberID>1</MemberID></Member></R",
   };
   int i = 0;
   for (const std::string& text : kTexts) {
@@ -90,7 +128,15 @@ TEST(MemberXml, SameElementsAndTextsAsTinyXml) {
     paths.push_back(path);
   }
   paths.push_back(dir + "/absent.xml");
-  for (const std::string& path : paths) {
+  return paths;
+}
+
+// Those files accepted or refused as TinyXML does, with the same elements and
+// texts, and the same member walk.
+TEST(MemberXml, SameElementsAndTextsAsTinyXml) {
+  namespace fs = std::filesystem;
+  const tavrink_test::TempDir tempDir("member_xml");
+  for (const std::string& path : OracleFiles(tempDir.Path())) {
     SCOPED_TRACE(path);
     TiXmlDocument expected;
     const bool bExpected =
@@ -104,6 +150,119 @@ TEST(MemberXml, SameElementsAndTextsAsTinyXml) {
       EXPECT_EQ(nullptr, actual.RootElement());
       EXPECT_NE(nullptr, actual.ErrorText());
     }
+    bool bWalked = false;
+    const std::string strWalk = tavrink_test::MemberWalk(
+        fs::exists(path) ? tavrink_test::ReadFile(path) : "", &bWalked);
+    EXPECT_EQ(bExpected, bWalked);
+    if (bExpected) {
+      EXPECT_EQ(tavrink_test::MemberWalk(expected), strWalk);
+    }
+  }
+}
+
+class MemberLoadTest : public tavrink_test::ModuleTest {
+ protected:
+  // One record as sent: agency number, name, short name; a name the
+  // expectation does not know (see Expected) as "?".
+  typedef std::vector<std::string> Sent;
+
+  // The feed's records from a TinyXML walk of the file: of the member
+  // elements (FirstChildElement("Member"), NextSiblingElement), those whose
+  // first "MemberID" has text that is not spaces alone in its first 31
+  // bytes, the first of an identifier winning, in identifier order (bytes
+  // as unsigned, as std::string compares them). A name is converted as the
+  // feed converts it where no cut is involved: at most 127 bytes of UTF-8,
+  // and its field holds it.
+  static std::vector<Sent> Expected(const TiXmlDocument& doc, CDealXyhg& feed) {
+    std::map<std::string, Sent> records;
+    for (const TiXmlElement* p = doc.RootElement()->FirstChildElement("Member");
+         p != nullptr; p = p->NextSiblingElement()) {
+      const char* pId = ChildText(p, "MemberID");
+      if (pId == nullptr) continue;
+      std::string strId = std::string(pId).substr(0, 31);
+      strId.erase(0, strId.find_first_not_of(' '));
+      strId.erase(strId.find_last_not_of(' ') + 1);
+      if (strId.empty()) continue;
+      records.emplace(
+          strId,
+          Sent{strId.substr(0, 6), Ansi(feed, ChildText(p, "MemberName"), 100),
+               Ansi(feed, ChildText(p, "MemberShortName"), 40)});
+    }
+    std::vector<Sent> v;
+    for (const auto& record : records) v.push_back(record.second);
+    return v;
+  }
+  static const char* ChildText(const TiXmlElement* p, const char* pName) {
+    const TiXmlElement* pChild = p->FirstChildElement(pName);
+    return pChild != nullptr ? pChild->GetText() : nullptr;
+  }
+  static std::string Ansi(CDealXyhg& feed, const char* pUtf8, size_t nField) {
+    if (pUtf8 == nullptr) return "";
+    if (strlen(pUtf8) > 127) return "?";
+    char szAnsi[XYHG_TEXT_BUFFER] = {0};
+    if (feed.Utf8ToAnsi(pUtf8, szAnsi) != 0) return "?";
+    std::string s = szAnsi;
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s.size() <= nField ? s : "?";
+  }
+  // The records of one pass of the feed; those of Expected's "?" names with
+  // that name as "?".
+  static std::vector<Sent> Pass(CDealXyhg& feed,
+                                const std::vector<Sent>& expected) {
+    std::vector<Sent> v;
+    for (int i = 0; i < 1000 && feed.DealTimeCall() == 0; ++i) {
+    }
+    for (const auto& m : tavrink_test::Recorder::Sent()) {
+      const korvex::DecodedMessage msg = tavrink_test::DecodeSent(m);
+      Sent record;
+      for (const auto& field : msg.stPack.vecFields)
+        record.push_back(field.strValue);
+      v.push_back(record);
+    }
+    tavrink_test::Recorder::Sent().clear();
+    for (size_t i = 0; i < v.size() && i < expected.size(); ++i)
+      for (size_t j = 1; j < 3 && j < v[i].size(); ++j)
+        if (expected[i][j] == "?") v[i][j] = "?";
+    return v;
+  }
+};
+
+// The feed's load on those files: what TinyXML refuses, or an element past
+// the nesting bound, is no load, however many members came before the
+// fault; what it accepts gives the records of a TinyXML walk, in their order.
+TEST_F(MemberLoadTest, SameRecordsAsATinyXmlWalk) {
+  namespace fs = std::filesystem;
+  const tavrink_test::TempDir tempDir("member_load");
+  const tavrink_test::Line kNotLoaded = {
+      2, "[CDealXyhg::PrepareXyhgLend] 加载文件失败!"};
+  const tavrink_test::Line kNoRoot = {
+      2, "[CDealXyhg::PrepareXyhgLend] 根元素为空!"};
+  for (const std::string& path : OracleFiles(tempDir.Path())) {
+    SCOPED_TRACE(path);
+    TiXmlDocument doc;
+    const bool bAccepted = fs::exists(path) &&
+                           TinyXmlParse(tavrink_test::ReadFile(path), &doc) &&
+                           tavrink_test::XmlDepth(doc) <= kMaxMemberNesting;
+    HostConfig().Set(kFileSection, kMemberFileKey, path);
+    CDealXyhg feed(&HostConfig());
+    feed.Init();
+    tavrink_test::TakeLines();
+    const int iLoad = feed.PrepareXyhgLend();
+    const std::vector<tavrink_test::Line> lines = tavrink_test::TakeLines();
+    std::vector<Sent> expected;
+    if (!bAccepted) {
+      EXPECT_EQ(-1, iLoad);
+      EXPECT_EQ(std::vector<tavrink_test::Line>{kNotLoaded}, lines);
+    } else if (doc.RootElement() == nullptr) {
+      EXPECT_EQ(-1, iLoad);
+      EXPECT_EQ(std::vector<tavrink_test::Line>{kNoRoot}, lines);
+    } else {
+      EXPECT_EQ(0, iLoad);
+      EXPECT_TRUE(lines.empty());
+      expected = Expected(doc, feed);
+    }
+    EXPECT_EQ(expected, Pass(feed, expected));
   }
 }
 
