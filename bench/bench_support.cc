@@ -1,6 +1,7 @@
 #include "bench/bench_support.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <pugixml.hpp>
 #include <vector>
 
 // Each block carries its size in a header in front of it; an aligned
@@ -86,6 +88,8 @@ void operator delete(void* p, std::align_val_t a) noexcept {
 void operator delete(void* p, size_t, std::align_val_t a) noexcept {
   Uncounted(p, Offset(a));
 }
+
+extern char** environ;
 
 namespace tavrink_bench {
 
@@ -173,6 +177,19 @@ size_t WriteMemberFile(const std::string& path, int nMembers) {
   return WriteFile(path, strText + "</MemberList>\n");
 }
 
+bool PugixmlLoadAndWalk(const std::string& path) {
+  pugi::xml_document doc;
+  if (!doc.load_file(path.c_str())) return false;
+  size_t nBytes = 0;
+  for (pugi::xml_node member = doc.document_element().child("Member"); member;
+       member = member.next_sibling())
+    for (pugi::xml_node child = member.first_child(); child;
+         child = child.next_sibling())
+      nBytes += strlen(child.child_value());
+  benchmark::DoNotOptimize(nBytes);
+  return nBytes > 0;
+}
+
 const char kMs[] = "ms";
 const char kNsRecord[] = "ns/record";
 const char kBytes[] = "bytes";
@@ -224,18 +241,35 @@ int RunBenchmarks(int argc, char** argv,
 }
 
 int RunProgram(const std::string& strProgram, std::vector<std::string> vecArgs,
-               double* pPeak) {
+               double* pPeak, std::string* pOutput) {
   std::string strPath = strProgram;
   std::vector<char*> vecArgv = {&strPath[0]};
   for (std::string& strArg : vecArgs) vecArgv.push_back(&strArg[0]);
   vecArgv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open("/dev/null", O_WRONLY);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    execv(vecArgv[0], vecArgv.data());
-    _exit(127);
+  // Spawned, not forked: a fork of a benchmark holding a day's files in
+  // memory would charge the child's start with copying its page tables.
+  int fds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (pOutput != nullptr && pipe(fds) == 0) {
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, vecArgv[0], &actions, nullptr, vecArgv.data(),
+                   environ) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (fds[1] >= 0) {
+    close(fds[1]);
+    char buf[256];
+    ssize_t n;
+    while (pid > 0 && (n = read(fds[0], buf, sizeof(buf))) > 0)
+      pOutput->append(buf, static_cast<size_t>(n));
+    close(fds[0]);
   }
   int iStatus = 0;
   struct rusage usage = {};

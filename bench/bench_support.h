@@ -48,11 +48,12 @@ class PathConfig : public IHostConfig {
 // work measured was not all done. scripts/bench.sh then fails too.
 [[noreturn]] void Fail(const std::string& strWhat);
 
-// Runs strProgram with vecArgs, its standard output and error to
-// /dev/null; its exit code (-1 when it did not exit), and its peak resident
-// set in bytes in *pPeak when given.
+// Runs strProgram (a path, or a name looked for on PATH) with vecArgs, its
+// standard error to /dev/null and its standard output to *pOutput when
+// given, else to /dev/null; its exit code (-1 when it did not exit), and
+// its peak resident set in bytes in *pPeak when given.
 int RunProgram(const std::string& strProgram, std::vector<std::string> vecArgs,
-               double* pPeak = nullptr);
+               double* pPeak = nullptr, std::string* pOutput = nullptr);
 
 // A path in the folder of --dir (default /tmp), unique to this process.
 std::string TempPath(const std::string& strStem);
@@ -67,6 +68,11 @@ size_t WriteTraderFile(const std::string& path, int nLines);
 // order, six-digit identifiers, Chinese short and full names of varying
 // length (UTF-8), indented.
 size_t WriteMemberFile(const std::string& path, int nMembers);
+
+// pugixml, the fastest peer of the member load: its load_file with its
+// default options, and a walk of every child of every member element,
+// touching every text; false when the file does not load.
+bool PugixmlLoadAndWalk(const std::string& path);
 
 typedef std::chrono::steady_clock Clock;
 

@@ -21,7 +21,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <pugixml.hpp>
 #include <string>
 
 #include "bench/bench_support.h"
@@ -90,21 +89,6 @@ bool ReaderLoadAndWalk(const std::string& path) {
       if (pText) nBytes += strlen(pText);
     }
   }
-  benchmark::DoNotOptimize(nBytes);
-  return nBytes > 0;
-}
-
-// pugixml, the fastest peer: its load_file with its default options, and a
-// walk of every child of every member element.
-bool PugixmlLoadAndWalk(const std::string& path) {
-  pugi::xml_document doc;
-  if (!doc.load_file(path.c_str())) return false;
-  size_t nBytes = 0;
-  for (pugi::xml_node member = doc.document_element().child("Member"); member;
-       member = member.next_sibling())
-    for (pugi::xml_node child = member.first_child(); child;
-         child = child.next_sibling())
-      nBytes += strlen(child.child_value());
   benchmark::DoNotOptimize(nBytes);
   return nBytes > 0;
 }

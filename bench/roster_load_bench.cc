@@ -37,8 +37,6 @@
 #include "host_link/wire.h"
 #include "roster_feed/deal_jyxx.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace tavrink_bench;
@@ -49,34 +47,9 @@ std::string g_strSelf;
 // Runs args as a child process and waits for it: true when it exited with
 // 0. Its output goes to *pOutput when given, else it is discarded.
 bool RunChild(const std::vector<std::string>& args, std::string* pOutput) {
-  std::vector<char*> argv;
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  int fds[2] = {-1, -1};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (pOutput != nullptr && pipe(fds) == 0) {
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  }
-  pid_t pid;
-  const bool bSpawned =
-      posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (fds[1] >= 0) {
-    close(fds[1]);
-    char buf[256];
-    ssize_t n;
-    while (bSpawned && (n = read(fds[0], buf, sizeof(buf))) > 0)
-      pOutput->append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-  }
-  int status = 0;
-  return bSpawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  return RunProgram(args[0],
+                    std::vector<std::string>(args.begin() + 1, args.end()),
+                    nullptr, pOutput) == 0;
 }
 
 // The file of the benchmark running, made anew when its size or line ends

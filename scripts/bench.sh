@@ -6,7 +6,13 @@
 # docs/performance.md explains the rows), and exits with 1 when a goal was
 # missed or a benchmark failed.
 #
-#   scripts/bench.sh [roster] [member] [step] [check] [report]  (default: all)
+#   scripts/bench.sh [roster] [member] [step] [first] [check] [report]
+#                                                            (default: all)
+#
+# With "first", and a Windows build (scripts/test-windows.sh made one), the
+# DLL's first call of the largest day is timed under Wine too, beside the
+# Linux module's, and printed after the table (no goal: the emulator's own
+# cost is in it).
 #
 # BUILD_DIR (default build/bench) is the build folder; BENCH_DIR (default
 # /tmp) is where the generated files are written, some 200 MiB at most
@@ -19,16 +25,17 @@ BUILD_DIR="${BUILD_DIR:-build/bench}"
 BENCH_DIR="${BENCH_DIR:-/tmp}"
 
 benches=("$@")
-[ "${#benches[@]}" -gt 0 ] || benches=(roster member step check report)
+[ "${#benches[@]}" -gt 0 ] || benches=(roster member step first check report)
 targets=()
 for b in "${benches[@]}"; do
   case "$b" in
     roster) targets+=(tavrink_roster_load_bench) ;;
     member) targets+=(tavrink_member_load_bench) ;;
     step) targets+=(tavrink_step_bench) ;;
+    first) targets+=(tavrink_first_call_bench) ;;
     check) targets+=(tavrink_check_bench) ;;
     report) targets+=(tavrink_report_bench) ;;
-    *) echo "usage: $0 [roster] [member] [step] [check] [report]" >&2; exit 2 ;;
+    *) echo "usage: $0 [roster] [member] [step] [first] [check] [report]" >&2; exit 2 ;;
   esac
 done
 
@@ -48,4 +55,22 @@ done
 
 echo "== all ratios: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), $(date +%F)"
 echo
-python3 bench/summary.py "${results[@]}"
+summary=0
+python3 bench/summary.py "${results[@]}" || summary=$?
+
+# The largest day's first call of the DLL under Wine, beside the Linux
+# module's, each the median of 5 in one program (bench/first_call_main.cc).
+if [[ " ${benches[*]} " == *" first "* ]] &&
+  [ -x build/windows/bin/tavrink_first_call.exe ]; then
+  echo
+  echo "== the largest day's first call: Linux and the DLL under Wine"
+  cmake --build "${BUILD_DIR}" --target tavrink_first_call >/dev/null
+  day="$(mktemp -d "${BENCH_DIR}/tavrink_first_call.XXXXXX")"
+  trap 'rm -rf "${out}" "${day}"' EXIT
+  "${BUILD_DIR}/bin/tavrink_first_call_bench" --write-largest-day "${day}"
+  linux="$("${BUILD_DIR}/bin/tavrink_first_call" "${BUILD_DIR}/bin/tavrink.so" "${day}/day.ini" 5)"
+  wine="$(scripts/wine-run.sh build/windows/bin/tavrink_first_call.exe \
+    build/windows/bin/tavrink.dll "${day}/day.ini" 5 | tr -d '\r')"
+  echo "first TimeCall, largest day: Linux ${linux} ms, the DLL under Wine ${wine} ms"
+fi
+exit "${summary}"

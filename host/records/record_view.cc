@@ -1,5 +1,7 @@
 #include "host/records/record_view.h"
 
+#include <utility>
+
 #include "stand_ins/korvex/decoder.h"
 
 std::vector<std::string> RecordView::InvalidFields() const {
@@ -28,7 +30,9 @@ RecordView ViewMessage(const void* pBuffer, size_t nLength, uint64_t nSeq,
     return view;
   }
   view.bDecoded = true;
-  for (const korvex::PackField& field : message.stPack.vecFields)
-    view.vecFields.push_back(FieldView{field.strName, ShowGbk(field.strValue)});
+  view.vecFields.reserve(message.stPack.vecFields.size());
+  for (korvex::PackField& field : message.stPack.vecFields)
+    view.vecFields.push_back(
+        FieldView{std::move(field.strName), ShowGbk(field.strValue)});
   return view;
 }

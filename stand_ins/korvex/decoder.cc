@@ -93,16 +93,17 @@ bool DecodePackBytes(const unsigned char* pBytes, size_t nLength,
   std::vector<PackField> vecFields(nCount);
   for (size_t i = 0; i < nCount; ++i) {
     PackField& field = vecFields[i];
-    const std::string strWhich = "field " + std::to_string(i + 1);
+    // Named only when a fault is reported: a run decodes every message.
+    auto which = [i] { return "field " + std::to_string(i + 1); };
     if (!reader.Has(1)) {
-      return Fail(pError, At(reader) + strWhich + ": declaration truncated");
+      return Fail(pError, At(reader) + which() + ": declaration truncated");
     }
     const size_t nNameLength = reader.U8();
     if (nNameLength == 0) {
-      return Fail(pError, At(reader) + strWhich + ": empty name");
+      return Fail(pError, At(reader) + which() + ": empty name");
     }
     if (!reader.Has(nNameLength + format::kMinDeclarationSize - 2)) {
-      return Fail(pError, At(reader) + strWhich + ": declaration truncated");
+      return Fail(pError, At(reader) + which() + ": declaration truncated");
     }
     const unsigned char* pName = reader.Take(nNameLength);
     field.strName.assign(reinterpret_cast<const char*>(pName), nNameLength);
@@ -112,13 +113,13 @@ bool DecodePackBytes(const unsigned char* pBytes, size_t nLength,
   }
   for (size_t i = 0; i < nCount; ++i) {
     PackField& field = vecFields[i];
-    const std::string strWhich = "value of \"" + field.strName + "\"";
+    auto which = [&field] { return "value of \"" + field.strName + "\""; };
     if (!reader.Has(format::kValueLengthSize)) {
-      return Fail(pError, At(reader) + strWhich + ": length truncated");
+      return Fail(pError, At(reader) + which() + ": length truncated");
     }
     const uint32_t uValueLength = reader.U32();
     if (uValueLength > reader.Left()) {
-      return Fail(pError, At(reader) + strWhich + ": length " +
+      return Fail(pError, At(reader) + which() + ": length " +
                               std::to_string(uValueLength) + " exceeds the " +
                               std::to_string(reader.Left()) + " bytes left");
     }
