@@ -101,32 +101,31 @@ TEST(FilePaths, ExampleConfigBesideTheProgram) {
   fs::remove_all(root);
 }
 
-// A folder named in the system's code page whose last character ends in the
-// byte of a backslash (行情運 in GBK: D0 D0 C7 E9 DF 5C): the character is
-// part of the name, not a separator. Only a code page of two-byte characters
-// has such names; a POSIX system's paths are UTF-8.
-TEST(FilePaths, GbkNamesWhoseSecondByteIsABackslash) {
-  if (!PlatformIsPathLeadByte(0xDF))
-    GTEST_SKIP() << "the system's paths have no two-byte characters";
-  const std::string strFolder = "C:\\\xD0\xD0\xC7\xE9\xDF\x5C";
-  struct Case {
-    std::string strPath;
-    size_t nLastSeparator;
-  } const kCases[] = {
-      {strFolder, 2},
-      {strFolder + "\\day.ini", strFolder.size()},
-      {"\xD5\x5C\xE5\x5C\x9C\x5C", std::string::npos},  // 誠錦淺
-      {"a\\\xDF\x5C/b", 4},
-  };
-  for (const Case& c : kCases)
-    EXPECT_EQ(c.nLastSeparator, LastSeparatorOf(c.strPath)) << c.strPath;
-
-  EXPECT_EQ(strFolder + "\\a.tsv", ResolveAgainstFolder(strFolder, "a.tsv"));
-  EXPECT_EQ(strFolder, FolderOf(strFolder + "\\day.ini"));
-  EXPECT_EQ(strFolder + "\\b.tsv",
-            ResolveAgainstFolder(FolderOf(strFolder + "\\day.ini"), "b.tsv"));
+// A folder named 行情運 in the system's code page. In GBK its last character
+// ends in the byte of a backslash (D0 D0 C7 E9 DF 5C): that byte is part of
+// the name, not a separator. A POSIX system's paths are UTF-8, where no
+// byte of a longer character is below 0x80; there the same name must work
+// as plainly.
+TEST(FilePaths, FolderNamesOfTheSystemsCodePage) {
+  const bool bGbk = PlatformIsPathLeadByte(0xDF);
+  const std::string strName = bGbk ? "\xD0\xD0\xC7\xE9\xDF\x5C"
+                                   : "\xE8\xA1\x8C\xE6\x83\x85\xE9\x81\x8B";
+  const std::string strFolder = "/data/" + strName;
+  EXPECT_EQ(5u, LastSeparatorOf(strFolder));
+  EXPECT_EQ(strFolder.size(), LastSeparatorOf(strFolder + "/day.ini"));
+  EXPECT_EQ(strFolder + kSep + "a.tsv",
+            ResolveAgainstFolder(strFolder, "a.tsv"));
+  EXPECT_EQ(strFolder, FolderOf(strFolder + "/day.ini"));
+  EXPECT_EQ(strFolder + kSep + "b.tsv",
+            ResolveAgainstFolder(FolderOf(strFolder + "/day.ini"), "b.tsv"));
   // A bare name of such characters is loaded from the current folder.
-  EXPECT_EQ(".\\\xDF\x5C.dll", AsLoadablePath("\xDF\x5C.dll"));
+  EXPECT_EQ("." + kSep + strName + ".dll", AsLoadablePath(strName + ".dll"));
+  if (!bGbk) return;
+  // Names whose every character ends in the byte of a backslash (誠錦淺),
+  // and one between two separators.
+  EXPECT_EQ(std::string::npos, LastSeparatorOf("\xD5\x5C\xE5\x5C\x9C\x5C"));
+  EXPECT_EQ(4u, LastSeparatorOf("a\\\xDF\x5C/b"));
+  EXPECT_EQ(2u, LastSeparatorOf("C:\\" + strName));
 }
 
 }  // namespace
