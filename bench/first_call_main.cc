@@ -12,25 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
-#include "host/day_files/ini_config.h"
-#include "host/pass/exit_codes.h"
-#include "host/pass/host_module.h"
-
-namespace {
-
-unsigned long long g_nMessages = 0;
-
-int TAVRINK_CALL OnSend(const char*, int, int, int, int) {
-  ++g_nMessages;
-  return 0;
-}
-
-int TAVRINK_CALL OnLog(const char*, int, int) { return 0; }
-
-}  // namespace
+#include "bench/module_day.h"
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
@@ -38,25 +22,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int nRuns = argc == 4 ? atoi(argv[3]) : 5;
-  CHostModule module;
-  CIniConfig config;
-  std::string strError;
-  if (nRuns < 1 || module.Load(argv[1], &strError) != EXIT_DONE ||
-      !config.Load(argv[2], &strError)) {
-    fprintf(stderr, "%s\n", strError.c_str());
-    return 3;
-  }
-  module.CallbackRegister(CALLBACK_TYPE_SEND, reinterpret_cast<void*>(&OnSend));
-  module.CallbackRegister(CALLBACK_TYPE_LOG, reinterpret_cast<void*>(&OnLog));
+  CModuleDay day;
+  if (nRuns < 1 || !day.Open(argv[1], argv[2])) return 3;
+  CHostModule& module = day.Module();
   std::vector<double> vecMs;
   bool bSent = true;
   for (int i = 0; i < nRuns; ++i) {
-    module.InitHQScan(0, 0, 0, &config);
-    const unsigned long long nBefore = g_nMessages;
+    module.InitHQScan(0, 0, 0, day.Config());
+    const unsigned long long nBefore = CModuleDay::Messages();
     const auto t0 = std::chrono::steady_clock::now();
     module.TimeCall(0);
     const auto t1 = std::chrono::steady_clock::now();
-    bSent = bSent && g_nMessages > nBefore;
+    bSent = bSent && CModuleDay::Messages() > nBefore;
     module.ReleaseHQScan();
     vecMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }

@@ -61,17 +61,6 @@ bool ExpectedNumbers(const std::string& strBytes,
   return bLoads;
 }
 
-bool HasLongDecimalReference(const std::string& s) {
-  for (size_t i = s.find("&#"); i != std::string::npos;
-       i = s.find("&#", i + 1)) {
-    size_t n = 0;
-    while (i + 2 + n < s.size() && s[i + 2 + n] >= '0' && s[i + 2 + n] <= '9')
-      ++n;
-    if (n >= 10) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -80,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CDealXyhg feed(&tavrink_fuzz::ConfigFor(kMemberFileKey, path));
   if (feed.Init() != 0) abort();
   const std::string strBytes(reinterpret_cast<const char*>(data), size);
-  const bool bCompare = !HasLongDecimalReference(strBytes);
+  const bool bCompare = !tavrink_test::HasLongDecimalReference(strBytes);
   std::vector<std::string> expected;
   const bool bExpected = bCompare && ExpectedNumbers(strBytes, &expected);
   const bool bLoaded = feed.PrepareXyhgLend() == 0;

@@ -204,17 +204,6 @@ std::string Document(CBytes& in) {
   return s;
 }
 
-bool HasLongDecimalReference(const std::string& s) {
-  for (size_t i = s.find("&#"); i != std::string::npos;
-       i = s.find("&#", i + 1)) {
-    size_t n = 0;
-    while (i + 2 + n < s.size() && s[i + 2 + n] >= '0' && s[i + 2 + n] <= '9')
-      ++n;
-    if (n >= 10) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -225,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     strBytes = Document(in);
   } else {
     strBytes.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (HasLongDecimalReference(strBytes)) return 0;
+    if (tavrink_test::HasLongDecimalReference(strBytes)) return 0;
   }
 
   bool bTiny = false;

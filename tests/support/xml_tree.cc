@@ -170,4 +170,15 @@ bool TinyXmlParse(const std::string& strBytes, TiXmlDocument* pDoc) {
   return !strBytes.empty() && !pDoc->Error();
 }
 
+bool HasLongDecimalReference(const std::string& s) {
+  for (size_t i = s.find("&#"); i != std::string::npos;
+       i = s.find("&#", i + 1)) {
+    size_t n = 0;
+    while (i + 2 + n < s.size() && s[i + 2 + n] >= '0' && s[i + 2 + n] <= '9')
+      ++n;
+    if (n >= 10) return true;
+  }
+  return false;
+}
+
 }  // namespace tavrink_test

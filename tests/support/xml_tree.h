@@ -36,6 +36,11 @@ std::string MemberWalk(const std::string& strBytes, bool* pbAccepted);
 // sequence that the end of its text cuts. True when it is accepted.
 bool TinyXmlParse(const std::string& strBytes, TiXmlDocument* pDoc);
 
+// True when the bytes hold a decimal character reference of ten digits or
+// more: TinyXML sums its value in the platform's unsigned long, the reader
+// in 32 bits as on the 32-bit target, so the two are not compared on it.
+bool HasLongDecimalReference(const std::string& strBytes);
+
 }  // namespace tavrink_test
 
 #endif  // TAVRINK_TESTS_SUPPORT_XML_TREE_H_
